@@ -1,0 +1,78 @@
+// Runtime description of a registered class: its name, base, fields and operations.
+// Data files, instantiation, bindings and delayed calls by name all go through it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/data/value_type.h"
+
+namespace engine {
+
+class Object;
+
+enum class TypeKind { Record, Object, GameObject, Component, Asset };
+
+// Per-frame steps a component class implements; components without them are never visited.
+enum HookBits : uint32_t {
+  HOOK_UPDATE = 1u << 0,
+  HOOK_LATE_UPDATE = 1u << 1,
+  HOOK_FIXED_UPDATE = 1u << 2,
+};
+
+enum FieldFlags : uint32_t {
+  FIELD_NONE = 0,
+  // Stored with the object but not shown to designers (rebuilt models, last applied style).
+  FIELD_HIDDEN = 1u << 0,
+};
+
+struct FieldInfo {
+  std::string name;
+  const ValueType* type = nullptr;
+  // The field's address inside an owner; the owner is an Object* for object types and the
+  // record itself for record types.
+  std::function<void*(void*)> address;
+  uint32_t flags = FIELD_NONE;
+};
+
+struct OperationInfo {
+  std::string name;
+  const ValueType* argument = nullptr;  // nullptr: takes no argument
+  // Private operations are reachable by name (delayed calls) but not offered for binding.
+  bool bindable = true;
+  std::function<void(Object&, const void* argument)> invoke;
+};
+
+class TypeInfo {
+ public:
+  std::string name;
+  const TypeInfo* base = nullptr;
+  TypeKind kind = TypeKind::Record;
+  uint32_t hooks = 0;
+  bool registered = false;
+  Object* (*create)() = nullptr;  // nullptr for abstract or non-object types
+  std::vector<FieldInfo> fields;        // declared by this class, base fields excluded
+  std::vector<OperationInfo> operations;
+
+  bool IsA(const TypeInfo& other) const {
+    for (const TypeInfo* t = this; t; t = t->base) {
+      if (t == &other) return true;
+    }
+    return false;
+  }
+  bool IsAbstract() const { return create == nullptr; }
+
+  // Fields of the whole class chain, base class first.
+  std::vector<const FieldInfo*> AllFields() const;
+  const FieldInfo* FindField(std::string_view fieldName) const;
+  // An operation by name and argument type (nullptr: none), searching base classes too.
+  const OperationInfo* FindOperation(std::string_view opName, const ValueType* argument) const;
+  // Every overload with that name, most derived first.
+  std::vector<const OperationInfo*> FindOperations(std::string_view opName) const;
+  std::vector<const OperationInfo*> AllOperations() const;
+};
+
+}  // namespace engine

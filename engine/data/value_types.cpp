@@ -1,0 +1,227 @@
+#include "engine/data/value_types.h"
+
+#include <cmath>
+
+#include "engine/data/type_info.h"
+
+namespace engine {
+
+namespace {
+
+std::string Found(const Json& json) { return ", found " + std::string(json.type_name()); }
+
+bool ReadFloats(const Json& json, float* out, std::size_t count, const char* what, LoadContext& ctx) {
+  if (!json.is_array() || json.size() != count) {
+    ctx.Error(std::string("expected ") + what + " as an array of " + std::to_string(count) + " numbers" +
+              (json.is_array() ? " (found " + std::to_string(json.size()) + ")" : Found(json)));
+    return false;
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!json[i].is_number()) {
+      PathScope scope(ctx, i);
+      ctx.Error("expected a number" + Found(json[i]));
+      return false;
+    }
+  }
+  for (std::size_t i = 0; i < count; ++i) out[i] = json[i].get<float>();
+  return true;
+}
+
+Json SaveFloats(const float* values, std::size_t count) {
+  Json out = Json::array();
+  for (std::size_t i = 0; i < count; ++i) out.push_back(FloatToJson(values[i]));
+  return out;
+}
+
+class BoolType final : public TypedValueType<bool> {
+ public:
+  BoolType() : TypedValueType("bool", ValueKind::Bool) {}
+  Json Save(const void* v, SaveContext&) const override { return As(v); }
+  void Load(const Json& json, void* v, LoadContext& ctx) const override {
+    if (!json.is_boolean()) return ctx.Error("expected true or false" + Found(json));
+    As(v) = json.get<bool>();
+  }
+};
+
+class IntType final : public TypedValueType<int> {
+ public:
+  IntType() : TypedValueType("int", ValueKind::Int) {}
+  Json Save(const void* v, SaveContext&) const override { return As(v); }
+  void Load(const Json& json, void* v, LoadContext& ctx) const override {
+    if (json.is_number_integer() || json.is_number_unsigned()) {
+      auto n = json.get<int64_t>();
+      if (n < INT32_MIN || n > INT32_MAX) return ctx.Error("integer out of range: " + json.dump());
+      As(v) = static_cast<int>(n);
+      return;
+    }
+    if (json.is_number_float()) {
+      double d = json.get<double>();
+      if (std::trunc(d) == d && std::fabs(d) < 2e9) {
+        As(v) = static_cast<int>(d);
+        return;
+      }
+      return ctx.Error("expected an integer, found " + json.dump());
+    }
+    ctx.Error("expected an integer" + Found(json));
+  }
+};
+
+class FloatType final : public TypedValueType<float> {
+ public:
+  FloatType() : TypedValueType("float", ValueKind::Float) {}
+  Json Save(const void* v, SaveContext&) const override { return FloatToJson(As(v)); }
+  void Load(const Json& json, void* v, LoadContext& ctx) const override {
+    if (!json.is_number()) return ctx.Error("expected a number" + Found(json));
+    double d = json.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > 3.4e38) return ctx.Error("number out of range: " + json.dump());
+    As(v) = static_cast<float>(d);
+  }
+};
+
+class StringType final : public TypedValueType<std::string> {
+ public:
+  StringType() : TypedValueType("string", ValueKind::String) {}
+  Json Save(const void* v, SaveContext&) const override { return As(v); }
+  void Load(const Json& json, void* v, LoadContext& ctx) const override {
+    if (!json.is_string()) return ctx.Error("expected a string" + Found(json));
+    As(v) = json.get<std::string>();
+  }
+};
+
+class Vec2Type final : public TypedValueType<Vec2> {
+ public:
+  Vec2Type() : TypedValueType("Vec2", ValueKind::Vec2) {}
+  Json Save(const void* v, SaveContext&) const override { return SaveFloats(&As(v).x, 2); }
+  void Load(const Json& json, void* v, LoadContext& ctx) const override {
+    float f[2];
+    if (ReadFloats(json, f, 2, "a Vec2 [x, y]", ctx)) As(v) = {f[0], f[1]};
+  }
+};
+
+class Vec3Type final : public TypedValueType<Vec3> {
+ public:
+  Vec3Type() : TypedValueType("Vec3", ValueKind::Vec3) {}
+  Json Save(const void* v, SaveContext&) const override { return SaveFloats(&As(v).x, 3); }
+  void Load(const Json& json, void* v, LoadContext& ctx) const override {
+    float f[3];
+    if (ReadFloats(json, f, 3, "a Vec3 [x, y, z]", ctx)) As(v) = {f[0], f[1], f[2]};
+  }
+};
+
+class QuatType final : public TypedValueType<Quat> {
+ public:
+  QuatType() : TypedValueType("Quat", ValueKind::Quat) {}
+  Json Save(const void* v, SaveContext&) const override { return SaveFloats(&As(v).x, 4); }
+  void Load(const Json& json, void* v, LoadContext& ctx) const override {
+    float f[4];
+    if (ReadFloats(json, f, 4, "a Quat [x, y, z, w]", ctx)) As(v) = Quat{f[0], f[1], f[2], f[3]}.Normalized();
+  }
+};
+
+class RgbaType final : public TypedValueType<Rgba> {
+ public:
+  RgbaType() : TypedValueType("Rgba", ValueKind::Rgba) {}
+  Json Save(const void* v, SaveContext&) const override { return SaveFloats(&As(v).r, 4); }
+  void Load(const Json& json, void* v, LoadContext& ctx) const override {
+    float f[4];
+    if (ReadFloats(json, f, 4, "a colour [r, g, b, a]", ctx)) As(v) = {f[0], f[1], f[2], f[3]};
+  }
+};
+
+}  // namespace
+
+const ValueType& BoolValueType() { static const BoolType t; return t; }
+const ValueType& IntValueType() { static const IntType t; return t; }
+const ValueType& FloatValueType() { static const FloatType t; return t; }
+const ValueType& StringValueType() { static const StringType t; return t; }
+const ValueType& Vec2ValueType() { static const Vec2Type t; return t; }
+const ValueType& Vec3ValueType() { static const Vec3Type t; return t; }
+const ValueType& QuatValueType() { static const QuatType t; return t; }
+const ValueType& RgbaValueType() { static const RgbaType t; return t; }
+
+const std::string* EnumName(const EnumTable& table, int value) {
+  for (const auto& [n, v] : table.values) {
+    if (v == value) return &n;
+  }
+  return nullptr;
+}
+
+const int* EnumValue(const EnumTable& table, std::string_view name) {
+  for (const auto& [n, v] : table.values) {
+    if (n == name) return &v;
+  }
+  return nullptr;
+}
+
+void LoadRecordFields(const TypeInfo& type, const Json& json, void* owner, LoadContext& ctx) {
+  if (!json.is_object()) return ctx.Error("expected an object with the fields of " + type.name + Found(json));
+  for (const auto& [key, value] : json.items()) {
+    PathScope scope(ctx, key);
+    const FieldInfo* field = type.FindField(key);
+    if (!field) {
+      std::vector<std::string> names;
+      for (const FieldInfo* f : type.AllFields()) names.push_back(f->name);
+      std::string nearest = NearestOf(key, names);
+      ctx.Error("unknown field \"" + key + "\" of " + type.name +
+                (nearest.empty() ? "" : ", did you mean \"" + nearest + "\"?"));
+      continue;
+    }
+    field->type->Load(value, field->address(owner), ctx);
+  }
+}
+
+Json SaveRecordFields(const TypeInfo& type, const void* owner, SaveContext& ctx) {
+  Json out = Json::object();
+  void* mutableOwner = const_cast<void*>(owner);  // address() only computes an address
+  for (const FieldInfo* field : type.AllFields()) {
+    out[field->name] = field->type->Save(field->address(mutableOwner), ctx);
+  }
+  return out;
+}
+
+bool RecordFieldsEqual(const TypeInfo& type, const void* a, const void* b) {
+  for (const FieldInfo* field : type.AllFields()) {
+    if (!field->type->Equal(field->address(const_cast<void*>(a)), field->address(const_cast<void*>(b)))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void VisitRecordRefs(const TypeInfo& type, void* owner, const RefVisitor& visit) {
+  for (const FieldInfo* field : type.AllFields()) {
+    if (field->type->HasRefs()) field->type->VisitRefs(field->address(owner), visit);
+  }
+}
+
+bool TypeHasRefs(const TypeInfo& type) {
+  for (const FieldInfo* field : type.AllFields()) {
+    if (field->type->HasRefs()) return true;
+  }
+  return false;
+}
+
+ObjectHandle LoadRef(const Json& json, const TypeInfo& target, LoadContext& ctx) {
+  if (json.is_null()) return {};
+  if (!json.is_string()) {
+    ctx.Error("expected a reference to " + target.name + " as a path string, or null" + Found(json));
+    return {};
+  }
+  const std::string& path = json.get_ref<const std::string&>();
+  switch (target.kind) {
+    case TypeKind::GameObject:
+    case TypeKind::Component:
+      return ctx.ResolveSceneObject(path, target);
+    default:
+      return ctx.ResolveAsset(path, target);
+  }
+}
+
+Json SaveRef(ObjectHandle handle, const TypeInfo&, SaveContext& ctx) {
+  Object* object = Object::Resolve(handle);
+  if (!object) return nullptr;
+  if (object->Type().kind == TypeKind::Asset) return ctx.AssetPath(handle);
+  return ctx.SceneObjectPath(handle);
+}
+
+}  // namespace engine

@@ -1,0 +1,114 @@
+// Routines: work that waits between frames, written as C++20 coroutines.
+//
+//   Routine Sequence(Ref<Transform> character) {
+//     co_await Seconds(0.2f);          // game time, held while the time scale is 0
+//     co_await MoveCharacterInPosition(character);  // a nested routine
+//   }
+//
+// A component starts one with StartRoutine; the first step runs inside that call. The
+// scheduler resumes it in the frame's routine step once its wait is over.
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+
+namespace engine {
+
+class Scheduler;
+
+struct RoutineHandle {
+  uint32_t index = 0;
+  uint32_t generation = 0;
+  constexpr bool IsNull() const { return index == 0; }
+  constexpr bool operator==(const RoutineHandle&) const = default;
+};
+
+class Routine {
+ public:
+  struct promise_type;
+  using Handle = std::coroutine_handle<promise_type>;
+
+  struct FinalAwaiter {
+    bool await_ready() const noexcept { return false; }
+    std::coroutine_handle<> await_suspend(Handle finished) noexcept;
+    void await_resume() const noexcept {}
+  };
+
+  struct promise_type {
+    Scheduler* scheduler = nullptr;
+    uint32_t record = 0;
+    std::coroutine_handle<> continuation;  // the routine waiting on this one, if nested
+
+    Routine get_return_object() noexcept { return Routine(Handle::from_promise(*this)); }
+    std::suspend_always initial_suspend() const noexcept { return {}; }
+    FinalAwaiter final_suspend() const noexcept { return {}; }
+    void return_void() const noexcept {}
+    // Game code does not throw; an escaping exception is a bug and stops the program here.
+    void unhandled_exception() const noexcept { std::terminate(); }
+  };
+
+  Routine() = default;
+  Routine(Routine&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
+  Routine& operator=(Routine&& other) noexcept {
+    if (this != &other) {
+      if (handle_) handle_.destroy();
+      handle_ = other.handle_;
+      other.handle_ = nullptr;
+    }
+    return *this;
+  }
+  Routine(const Routine&) = delete;
+  Routine& operator=(const Routine&) = delete;
+  ~Routine() {
+    if (handle_) handle_.destroy();
+  }
+
+  bool Valid() const { return static_cast<bool>(handle_); }
+  // Hands the coroutine over to the scheduler.
+  Handle Release() {
+    Handle h = handle_;
+    handle_ = nullptr;
+    return h;
+  }
+
+  // Awaiting a routine runs it as a nested step of the awaiting one, starting at once;
+  // the awaiting routine continues in the same frame as the nested one ends.
+  bool await_ready() const noexcept { return !handle_ || handle_.done(); }
+  std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+  void await_resume() const noexcept {}
+
+ private:
+  explicit Routine(Handle h) : handle_(h) {}
+  Handle handle_ = nullptr;
+};
+
+enum class WaitKind : uint8_t { NextFrame, GameTime, RealTime };
+
+// Resumes in the next frame's routine step.
+struct NextFrame {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const noexcept;
+  void await_resume() const noexcept {}
+};
+
+// Resumes in the first frame whose game time has reached now + seconds; never in the
+// current frame, so a wait of 0 resumes in the next one.
+struct Seconds {
+  float seconds;
+  explicit Seconds(float s) : seconds(s) {}
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const noexcept;
+  void await_resume() const noexcept {}
+};
+
+// As Seconds, in real time: not held by the time scale.
+struct RealSeconds {
+  float seconds;
+  explicit RealSeconds(float s) : seconds(s) {}
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const noexcept;
+  void await_resume() const noexcept {}
+};
+
+}  // namespace engine

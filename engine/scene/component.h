@@ -1,0 +1,105 @@
+// Component: behaviour attached to a GameObject. The engine calls the lifecycle hooks below
+// at the moments the frame driver defines; a class overrides only the ones it uses, and a
+// component with no per-frame hook costs nothing per frame.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/routine/routine.h"
+#include "engine/scene/object.h"
+
+namespace engine {
+
+class Collider;
+class GameClock;
+class GameObject;
+class Random;
+class Scene;
+class Services;
+class Transform;
+struct Collision;
+template <class T>
+class TypeBuilder;
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  GameObject& GetGameObject() const { return *gameObject_; }
+  Transform& GetTransform() const;
+  Scene& GetScene() const;
+  Services& GetServices() const;
+  const GameClock& Time() const;
+  Random& Rng() const;
+
+  // A component's name is its object's name.
+  const std::string& Name() const override;
+  void SetName(std::string name) override;
+  const std::string& Tag() const;
+  bool CompareTag(std::string_view tag) const { return Tag() == tag; }
+
+  bool Enabled() const { return enabled_; }
+  // Disabling stops the per-frame hooks and calls OnDisable; routines keep running.
+  void SetEnabled(bool enabled);
+  bool IsActiveAndEnabled() const { return live_; }
+
+  // Starts a routine owned by this component; its first step runs before this returns.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(RoutineHandle handle);
+  void StopAllRoutines();
+  // Calls the operation named `operation` (no argument) after `delay` seconds of game time.
+  // It still runs while the component is disabled and is dropped if the component is
+  // destroyed. An operation the type does not offer is logged as an error.
+  void Invoke(std::string_view operation, float delay);
+
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent(bool includeInactive = false) const;
+
+  // Lifecycle hooks, called by the engine only.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void FixedUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+  virtual void OnCollisionStay(const Collision& /*collision*/) {}
+  virtual void OnCollisionExit(const Collision& /*collision*/) {}
+  virtual void OnBecameVisible() {}
+  virtual void OnBecameInvisible() {}
+  virtual void OnApplicationQuit() {}
+  // Editor validation: the authoring tools call it after a designer edit.
+  virtual void OnValidate() {}
+
+  static void Reflect(TypeBuilder<Component>& type);
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+
+  static constexpr uint32_t NOT_LISTED = UINT32_MAX;
+
+  GameObject* gameObject_ = nullptr;
+  uint32_t routines_ = 0;  // head of this component's routine list in the scheduler
+  uint32_t listIndex_[3] = {NOT_LISTED, NOT_LISTED, NOT_LISTED};
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool live_ = false;  // between OnEnable and OnDisable
+  bool startPending_ = false;
+};
+
+}  // namespace engine

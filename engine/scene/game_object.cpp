@@ -1,0 +1,67 @@
+#include "engine/scene/game_object.h"
+
+#include <cassert>
+
+#include "engine/data/type_builder.h"
+#include "engine/data/type_info.h"
+#include "engine/scene/scene.h"
+
+namespace engine {
+
+GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene) {
+  SetName(std::move(name));
+  auto transform = std::make_unique<Transform>();
+  transform->gameObject_ = this;
+  transform_ = transform.get();
+  components_.push_back(std::move(transform));
+}
+
+GameObject::~GameObject() {
+  // Components go in reverse order of addition, the Transform last.
+  while (!components_.empty()) components_.pop_back();
+}
+
+Component& GameObject::Attach(std::unique_ptr<Component> component) {
+  Component& c = *component;
+  c.gameObject_ = this;
+  components_.push_back(std::move(component));
+  if (scene_->RunsLifecycle() && activeInHierarchy_ && !destroying_) scene_->ActivateComponent(c);
+  return c;
+}
+
+Component* GameObject::AddComponent(const TypeInfo& type) {
+  if (type.kind != TypeKind::Component || !type.create || &type == &TypeOf<Transform>()) return nullptr;
+  return &Attach(std::unique_ptr<Component>(static_cast<Component*>(type.create())));
+}
+
+Component* GameObject::GetComponent(const TypeInfo& type) const {
+  for (const auto& c : components_) {
+    if (c->Type().IsA(type)) return c.get();
+  }
+  return nullptr;
+}
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  RefreshActiveInHierarchy();
+}
+
+void GameObject::RefreshActiveInHierarchy() {
+  Transform* parent = transform_->Parent();
+  bool parentActive = parent ? parent->GetGameObject().activeInHierarchy_ : !detached_;
+  bool now = activeSelf_ && parentActive;
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  scene_->OnActiveInHierarchyChanged(*this, now);
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void GameObject::Reflect(TypeBuilder<GameObject>& type) { type.Operation("SetActive", &GameObject::SetActive); }
+
+}  // namespace engine
+
+ENGINE_REGISTER_AS(engine::GameObject, void, "GameObject")

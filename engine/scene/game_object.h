@@ -1,0 +1,154 @@
+// GameObject: a named, tagged object in a scene that owns its Transform and components.
+// Objects are created by the scene (CreateObject, Instantiate) and never freed by hand.
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/data/component_entry.h"
+#include "engine/scene/component.h"
+#include "engine/scene/ref.h"
+#include "engine/scene/transform.h"
+
+namespace engine {
+
+class Scene;
+class TypeInfo;
+template <class T>
+class TypeBuilder;
+
+class GameObject final : public Object {
+ public:
+  static constexpr const char* UNTAGGED = "Untagged";
+
+  ~GameObject() override;
+
+  static void Reflect(TypeBuilder<GameObject>& type);
+
+  Transform& GetTransform() const { return *transform_; }
+  Scene& GetScene() const { return *scene_; }
+
+  const std::string& Tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+  int Layer() const { return layer_; }
+  void SetLayer(int layer) { layer_ = layer; }
+
+  bool ActiveSelf() const { return activeSelf_; }
+  bool ActiveInHierarchy() const { return activeInHierarchy_; }
+  // Activation runs OnEnable (and Awake the first time) down the hierarchy; deactivation
+  // runs OnDisable and stops the routines of every component below.
+  void SetActive(bool active);
+  bool IsBeingDestroyed() const { return destroying_; }
+
+  template <class T>
+  T& AddComponent() {
+    static_assert(std::is_base_of_v<Component, T> && !std::is_same_v<T, Transform>,
+                  "AddComponent<T> needs a component type other than Transform");
+    EnsureComponentEntry<T>();
+    return static_cast<T&>(Attach(std::make_unique<T>()));
+  }
+  // Adds a component of a registered concrete type; nullptr for other types.
+  Component* AddComponent(const TypeInfo& type);
+
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : components_) {
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
+    return nullptr;
+  }
+  Component* GetComponent(const TypeInfo& type) const;
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components_) {
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
+    return out;
+  }
+  // Depth first, this object first; inactive objects only when asked for.
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (Transform* child : transform_->Children()) {
+      if (T* t = child->GetGameObject().GetComponentInChildren<T>(includeInactive)) return t;
+    }
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> out;
+    CollectInChildren(out, includeInactive);
+    return out;
+  }
+  template <class T>
+  T* GetComponentInParent(bool includeInactive = false) const {
+    for (const Transform* t = transform_; t; t = t->Parent()) {
+      const GameObject& o = t->GetGameObject();
+      if (!includeInactive && !o.activeInHierarchy_) continue;
+      if (T* found = o.GetComponent<T>()) return found;
+    }
+    return nullptr;
+  }
+
+  std::span<const std::unique_ptr<Component>> Components() const { return components_; }
+
+  // The template this object was instantiated from, when it is the root of an instance;
+  // saving writes such an object as a reference to its template plus its changes.
+  Ref<Object> SourceTemplate() const { return sourceTemplate_; }
+  void SetSourceTemplate(Ref<Object> source) { sourceTemplate_ = source; }
+
+ private:
+  friend class Scene;
+  friend class Transform;
+  explicit GameObject(Scene& scene, std::string name);
+
+  Component& Attach(std::unique_ptr<Component> component);
+  void RefreshActiveInHierarchy();
+  template <class T>
+  void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    for (const auto& c : components_) {
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
+    for (Transform* child : transform_->Children()) child->GetGameObject().CollectInChildren(out, includeInactive);
+  }
+
+  Scene* scene_;
+  Transform* transform_ = nullptr;
+  std::vector<std::unique_ptr<Component>> components_;
+  std::string tag_ = UNTAGGED;
+  Ref<Object> sourceTemplate_;
+  std::size_t ownerIndex_ = 0;  // position in the scene's object list
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  bool destroying_ = false;
+  bool detached_ = false;    // being built by Instantiate: no hook runs until it is placed
+  bool persistent_ = false;  // kept across scene loads
+};
+
+template <class T>
+T* Component::GetComponent() const {
+  return gameObject_->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+  return gameObject_->GetComponentInChildren<T>(includeInactive);
+}
+template <class T>
+std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+  return gameObject_->GetComponentsInChildren<T>(includeInactive);
+}
+template <class T>
+T* Component::GetComponentInParent(bool includeInactive) const {
+  return gameObject_->GetComponentInParent<T>(includeInactive);
+}
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+// The root of everything a Ref can point at: scene objects, components and assets.
+// Each live object owns a slot in a generational handle table, so a reference to a
+// destroyed object resolves to nothing instead of dangling.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class TypeInfo;
+
+struct ObjectHandle {
+  uint32_t index = 0;  // 0 is the null handle
+  uint32_t generation = 0;
+
+  constexpr bool IsNull() const { return index == 0; }
+  constexpr bool operator==(const ObjectHandle&) const = default;
+};
+
+class Object {
+ public:
+  Object();
+  virtual ~Object();
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  ObjectHandle Handle() const { return handle_; }
+  // The registered type of the object's dynamic class.
+  const TypeInfo& Type() const;
+
+  virtual const std::string& Name() const { return name_; }
+  virtual void SetName(std::string name) { name_ = std::move(name); }
+
+  // The live object behind a handle, or nullptr once it has been destroyed.
+  static Object* Resolve(ObjectHandle handle);
+  // Number of live objects, for leak checks in tests.
+  static std::size_t LiveCount();
+
+ private:
+  friend class Scene;  // instantiation keeps its source-to-copy map here, for speed
+
+  ObjectHandle handle_;
+  mutable uint32_t cloneEpoch_ = 0;
+  mutable ObjectHandle cloneTarget_;
+  mutable const TypeInfo* type_ = nullptr;
+  std::string name_;
+};
+
+}  // namespace engine

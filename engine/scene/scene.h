@@ -1,0 +1,126 @@
+// Scene: owns every GameObject in play, runs their lifecycle in the frame's phases, and
+// answers scene queries. A scene in edit mode holds objects without running any hook: the
+// asset database keeps templates in one, and the authoring tools edit levels in one.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/quat.h"
+#include "engine/core/random.h"
+#include "engine/core/vec3.h"
+#include "engine/routine/scheduler.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/services.h"
+#include "engine/time/game_clock.h"
+
+namespace engine {
+
+class TypeInfo;
+
+enum class SceneMode { Play, Edit };
+
+class Scene {
+ public:
+  explicit Scene(SceneMode mode = SceneMode::Play);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  bool RunsLifecycle() const { return mode_ == SceneMode::Play; }
+
+  GameObject& CreateObject(std::string name = "GameObject", Transform* parent = nullptr);
+  // Clones `original` (a template's root or any object, from any scene) with its children
+  // and components. References inside the copied tree point at the copies; references
+  // outside it are kept. The copy keeps the original's local placement under `parent`.
+  GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
+  GameObject& Instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent = nullptr);
+
+  // Destroys at the end of the frame (a GameObject with its children, or one component).
+  void Destroy(Object& object);
+  void DestroyImmediate(Object& object);
+  void DontDestroyOnLoad(GameObject& object);
+  // Destroys every root object that is not kept across loads (the start of a scene load).
+  void DestroyNonPersistent();
+  void Clear();
+
+  // The first component of type T, depth first from the roots; objects that are inactive in
+  // the hierarchy only with `includeInactive`.
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (GameObject* root : roots_) {
+      if (T* found = root->GetComponentInChildren<T>(includeInactive)) return found;
+    }
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (GameObject* root : roots_) {
+      for (T* t : root->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+    }
+    return out;
+  }
+  // The first object with the tag that is active in the hierarchy.
+  GameObject* FindWithTag(std::string_view tag) const;
+  const std::vector<GameObject*>& Roots() const { return roots_; }
+  int RootIndex(const GameObject& object) const;
+  std::size_t ObjectCount() const { return objects_.size(); }
+
+  // The frame's phases, called by the frame driver in its order.
+  void RunFixedUpdate() { RunList(FIXED_LIST); }
+  void RunStarts();
+  void RunUpdate() { RunList(UPDATE_LIST); }
+  void RunLateUpdate() { RunList(LATE_LIST); }
+  void FlushDestroyed();
+  // Tells every live component that the application is quitting.
+  void NotifyApplicationQuit();
+
+  GameClock& Clock() { return clock_; }
+  const GameClock& Clock() const { return clock_; }
+  Scheduler& Routines() { return scheduler_; }
+  Random& Rng() { return random_; }
+  Services& GetServices() { return services_; }
+
+ private:
+  friend class Component;
+  friend class GameObject;
+  friend class Transform;
+
+  static constexpr int UPDATE_LIST = 0;
+  static constexpr int LATE_LIST = 1;
+  static constexpr int FIXED_LIST = 2;
+
+  GameObject& CreateDetached(std::string name);
+  void AttachNew(GameObject& root, Transform* parent);
+  GameObject& CloneTree(const GameObject& original, uint32_t epoch);
+  GameObject& InstantiatePlaced(const GameObject& original, Transform* parent, const Vec3* position,
+                                const Quat* rotation);
+  void OnParentChanged(GameObject& object, bool wasRoot);
+  void ActivateComponent(Component& c);
+  void DeactivateComponent(Component& c);
+  void OnActiveInHierarchyChanged(GameObject& object, bool active);
+  void Register(Component& c);
+  void Unregister(Component& c);
+  void RunList(int list);
+  void DestroyObjectImmediate(GameObject& object);
+  void DestroyComponentImmediate(Component& component);
+  void RemoveOwned(GameObject& object);
+
+  SceneMode mode_;
+  GameClock clock_;
+  Random random_;
+  Services services_;
+  Scheduler scheduler_{clock_};  // declared before the objects: routines end before it does
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<GameObject*> roots_;
+  std::vector<Component*> lists_[3];
+  bool listHoles_[3] = {false, false, false};
+  std::vector<Ref<Component>> pendingStarts_;
+  std::vector<Ref<Component>> startsRunning_;
+  std::vector<Ref<Object>> pendingDestroy_;
+};
+
+}  // namespace engine

@@ -1,0 +1,170 @@
+#include "engine/scene/transform.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "engine/data/type_builder.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
+
+namespace engine {
+
+void Transform::SetLocalRotation(Quat r) {
+  localRotation_ = r;
+  eulerHint_.reset();
+}
+
+Vec3 Transform::LocalEulerAngles() const { return eulerHint_ ? *eulerHint_ : localRotation_.EulerAngles(); }
+
+void Transform::SetLocalEulerAngles(Vec3 degrees) {
+  localRotation_ = Quat::Euler(degrees);
+  eulerHint_ = degrees;
+}
+
+Mat4 Transform::LocalToWorldMatrix() const {
+  Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
+  return parent_ ? parent_->LocalToWorldMatrix() * local : local;
+}
+
+Vec3 Transform::Position() const {
+  return parent_ ? parent_->LocalToWorldMatrix().MultiplyPoint(localPosition_) : localPosition_;
+}
+
+void Transform::SetPosition(Vec3 world) {
+  localPosition_ = parent_ ? parent_->WorldToLocalMatrix().MultiplyPoint(world) : world;
+}
+
+Quat Transform::Rotation() const {
+  Quat r = localRotation_;
+  for (const Transform* p = parent_; p; p = p->parent_) r = p->localRotation_ * r;
+  return r;
+}
+
+void Transform::SetRotation(Quat world) {
+  SetLocalRotation(parent_ ? (parent_->Rotation().Inverse() * world).Normalized() : world.Normalized());
+}
+
+void Transform::SetPositionAndRotation(Vec3 world, Quat rotation) {
+  SetPosition(world);
+  SetRotation(rotation);
+}
+
+Vec3 Transform::LossyScale() const {
+  Vec3 s = localScale_;
+  for (const Transform* p = parent_; p; p = p->parent_) s = Vec3::Scale(p->localScale_, s);
+  return s;
+}
+
+void Transform::DetachFromParent() {
+  if (!parent_) return;
+  auto& siblings = parent_->children_;
+  siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+  parent_ = nullptr;
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+  if (parent == parent_) return;
+  // A parent inside the object's own subtree would make a cycle.
+  if (parent && (parent == this || parent->IsChildOf(*this))) return;
+  Vec3 worldPos = Position();
+  Quat worldRot = Rotation();
+  Vec3 worldScale = LossyScale();
+  GameObject& object = GetGameObject();
+  Scene& scene = object.GetScene();
+  bool wasRoot = parent_ == nullptr;
+  DetachFromParent();
+  parent_ = parent;
+  if (parent) parent->children_.push_back(this);
+  scene.OnParentChanged(object, wasRoot);
+  if (worldPositionStays) {
+    SetPosition(worldPos);
+    SetRotation(worldRot);
+    Vec3 parentScale = parent ? parent->LossyScale() : Vec3::One();
+    auto divide = [](float a, float b) { return b != 0.0f ? a / b : a; };
+    localScale_ = {divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
+                   divide(worldScale.z, parentScale.z)};
+  }
+  object.RefreshActiveInHierarchy();
+}
+
+int Transform::SiblingIndex() const {
+  if (!parent_) return GetScene().RootIndex(GetGameObject());
+  auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
+  return static_cast<int>(it - parent_->children_.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+  if (!parent_) return;
+  auto& siblings = parent_->children_;
+  siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+  index = std::clamp(index, 0, static_cast<int>(siblings.size()));
+  siblings.insert(siblings.begin() + index, this);
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+  for (const Transform* p = this; p; p = p->parent_) {
+    if (p == &ancestor) return true;
+  }
+  return false;
+}
+
+Transform& Transform::Root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return *t;
+}
+
+namespace {
+
+// Splits "Name[2]" into the name and the index among same-named siblings.
+std::pair<std::string_view, int> SplitIndexed(std::string_view part) {
+  if (part.size() >= 3 && part.back() == ']') {
+    std::size_t open = part.rfind('[');
+    if (open != std::string_view::npos && open > 0) {
+      int index = 0;
+      auto digits = part.substr(open + 1, part.size() - open - 2);
+      auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+      if (ec == std::errc() && ptr == digits.data() + digits.size() && index >= 0) {
+        return {part.substr(0, open), index};
+      }
+    }
+  }
+  return {part, 0};
+}
+
+}  // namespace
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* current = this;
+  while (!path.empty()) {
+    std::size_t slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    if (part.empty() || part == ".") continue;
+    auto [name, index] = SplitIndexed(part);
+    const Transform* next = nullptr;
+    int seen = 0;
+    for (const Transform* child : current->children_) {
+      if (child->Name() == name && seen++ == index) {
+        next = child;
+        break;
+      }
+    }
+    // A child whose own name ends in "[n]" is found by its literal name too.
+    if (!next && name != part) {
+      for (const Transform* child : current->children_) {
+        if (child->Name() == part) {
+          next = child;
+          break;
+        }
+      }
+    }
+    if (!next) return nullptr;
+    current = next;
+  }
+  return const_cast<Transform*>(current);
+}
+
+}  // namespace engine
+
+ENGINE_REGISTER_AS(engine::Transform, engine::Component, "Transform")

@@ -1,0 +1,85 @@
+// Transform: an object's placement (local position, rotation and scale) and its place in
+// the hierarchy. World placement is derived from the parents on demand, so writes to a
+// local position (also from worker threads, one transform each) keep the hierarchy correct.
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/mat4.h"
+#include "engine/core/quat.h"
+#include "engine/core/vec3.h"
+#include "engine/scene/component.h"
+
+namespace engine {
+
+class Transform final : public Component {
+ public:
+  Vec3 LocalPosition() const { return localPosition_; }
+  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  Quat LocalRotation() const { return localRotation_; }
+  void SetLocalRotation(Quat r);
+  Vec3 LocalScale() const { return localScale_; }
+  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  // Euler angles in degrees; the designer's own values are kept for as long as nothing sets
+  // the rotation another way, so data files read back exactly as written.
+  Vec3 LocalEulerAngles() const;
+  void SetLocalEulerAngles(Vec3 degrees);
+
+  Vec3 Position() const;
+  void SetPosition(Vec3 world);
+  Quat Rotation() const;
+  void SetRotation(Quat world);
+  void SetPositionAndRotation(Vec3 world, Quat rotation);
+  Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
+  void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
+  // The world scale as a vector, exact without rotation and an approximation with it.
+  Vec3 LossyScale() const;
+
+  Vec3 Forward() const { return Rotation() * Vec3::Forward(); }
+  Vec3 Right() const { return Rotation() * Vec3::Right(); }
+  Vec3 Up() const { return Rotation() * Vec3::Up(); }
+
+  Mat4 LocalToWorldMatrix() const;
+  Mat4 WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
+  Vec3 TransformPoint(Vec3 local) const { return LocalToWorldMatrix().MultiplyPoint(local); }
+  Vec3 InverseTransformPoint(Vec3 world) const { return WorldToLocalMatrix().MultiplyPoint(world); }
+  // Rotation only.
+  Vec3 TransformDirection(Vec3 local) const { return Rotation() * local; }
+  Vec3 InverseTransformDirection(Vec3 world) const { return Rotation().Inverse() * world; }
+  // Rotation and scale.
+  Vec3 TransformVector(Vec3 local) const { return LocalToWorldMatrix().MultiplyVector(local); }
+
+  // Turns by Euler degrees about the object's own axes.
+  void Rotate(Vec3 eulerDegrees) { SetLocalRotation(localRotation_ * Quat::Euler(eulerDegrees)); }
+
+  Transform* Parent() const { return parent_; }
+  // Moves the object under `parent` (nullptr: the scene root). With `worldPositionStays`
+  // the world placement is kept; otherwise the local values are kept.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  int ChildCount() const { return static_cast<int>(children_.size()); }
+  Transform& Child(int index) const { return *children_[static_cast<std::size_t>(index)]; }
+  const std::vector<Transform*>& Children() const { return children_; }
+  int SiblingIndex() const;
+  void SetSiblingIndex(int index);
+  bool IsChildOf(const Transform& ancestor) const;
+  Transform& Root();
+  // A descendant by a path of names ("Body/Model"); "Name[2]" picks the third child of
+  // that name. Nullptr when nothing matches.
+  Transform* Find(std::string_view path) const;
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  void DetachFromParent();
+
+  Vec3 localPosition_;
+  Quat localRotation_;
+  Vec3 localScale_ = Vec3::One();
+  std::optional<Vec3> eulerHint_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+};
+
+}  // namespace engine

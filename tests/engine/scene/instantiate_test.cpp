@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include "engine/data/type_builder.h"
+#include "engine/frame/frame_driver.h"
+
+using engine::GameObject;
+using engine::Ref;
+using engine::Transform;
+
+namespace {
+
+class Holder : public engine::Component {
+ public:
+  Ref<Transform> target;
+  Ref<Holder> peer;
+  std::vector<Ref<GameObject>> list;
+  float speed = 0.0f;
+  int runtimeOnly = 0;  // not registered: a copy starts from the default
+  int awakeCalls = 0;
+
+  void Awake() override { ++awakeCalls; }
+
+  static void Reflect(engine::TypeBuilder<Holder>& type) {
+    type.Field("target", &Holder::target).Field("peer", &Holder::peer).Field("list", &Holder::list).Field(
+        "speed", &Holder::speed);
+  }
+};
+
+}  // namespace
+
+ENGINE_REGISTER_AS(Holder, engine::Component, "TestHolder")
+
+namespace {
+
+class InstantiateTest : public ::testing::Test {
+ protected:
+  engine::FrameDriver driver;
+  engine::Scene& scene = driver.GetScene();
+};
+
+TEST_F(InstantiateTest, ReferencesInsideTheCopyPointAtTheCopyAndOthersAreKept) {
+  GameObject& outside = scene.CreateObject("outside");
+  GameObject& original = scene.CreateObject("enemy");
+  GameObject& body = scene.CreateObject("body", &original.GetTransform());
+  auto& rootHolder = original.AddComponent<Holder>();
+  auto& bodyHolder = body.AddComponent<Holder>();
+  rootHolder.target = body.GetTransform();
+  rootHolder.peer = bodyHolder;
+  rootHolder.list = {Ref<GameObject>(body), Ref<GameObject>(outside)};
+  rootHolder.speed = 3.5f;
+  rootHolder.runtimeOnly = 7;
+  bodyHolder.target = outside.GetTransform();
+  original.GetTransform().SetLocalPosition({1, 2, 3});
+
+  GameObject& copy = scene.Instantiate(original);
+  auto* copyRoot = copy.GetComponent<Holder>();
+  GameObject& copyBody = copy.GetTransform().Child(0).GetGameObject();
+  ASSERT_NE(copyRoot, nullptr);
+  EXPECT_EQ(copyRoot->target.Get(), &copyBody.GetTransform());
+  EXPECT_EQ(copyRoot->peer.Get(), copyBody.GetComponent<Holder>());
+  EXPECT_EQ(copyRoot->list[0].Get(), &copyBody);
+  EXPECT_EQ(copyRoot->list[1].Get(), &outside);
+  EXPECT_EQ(copyBody.GetComponent<Holder>()->target.Get(), &outside.GetTransform());
+  EXPECT_EQ(copyRoot->speed, 3.5f);
+  EXPECT_EQ(copyRoot->runtimeOnly, 0);
+  EXPECT_EQ(copy.GetTransform().LocalPosition(), engine::Vec3(1, 2, 3));
+  EXPECT_EQ(copyRoot->awakeCalls, 1);
+  EXPECT_EQ(copy.Name(), "enemy");
+}
+
+TEST_F(InstantiateTest, TheCopyTakesItsPlacementBeforeAwake) {
+  GameObject& original = scene.CreateObject("piece");
+  Transform& parent = scene.CreateObject("track").GetTransform();
+  parent.SetLocalPosition({0, 0, 10});
+  GameObject& copy = scene.Instantiate(original, {1, 0, 12}, engine::Quat::Euler(0, 90, 0), &parent);
+  EXPECT_EQ(copy.GetTransform().Parent(), &parent);
+  EXPECT_NEAR(copy.GetTransform().Position().z, 12.0f, 1e-5f);
+  EXPECT_NEAR(copy.GetTransform().LocalPosition().z, 2.0f, 1e-5f);
+}
+
+TEST_F(InstantiateTest, AnInactiveOriginalGivesAnInactiveCopyThatHasNotAwoken) {
+  GameObject& original = scene.CreateObject("door");
+  auto& holder = original.AddComponent<Holder>();
+  EXPECT_EQ(holder.awakeCalls, 1);
+  original.SetActive(false);
+  GameObject& copy = scene.Instantiate(original);
+  EXPECT_FALSE(copy.ActiveSelf());
+  EXPECT_EQ(copy.GetComponent<Holder>()->awakeCalls, 0);
+  copy.SetActive(true);
+  EXPECT_EQ(copy.GetComponent<Holder>()->awakeCalls, 1);
+}
+
+TEST_F(InstantiateTest, EditScenesHoldObjectsWithoutRunningHooks) {
+  engine::Scene edit(engine::SceneMode::Edit);
+  GameObject& original = edit.CreateObject("template");
+  auto& holder = original.AddComponent<Holder>();
+  EXPECT_EQ(holder.awakeCalls, 0);
+  GameObject& copy = scene.Instantiate(original);
+  EXPECT_EQ(copy.GetComponent<Holder>()->awakeCalls, 1);
+}
+
+}  // namespace

@@ -1,0 +1,180 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/frame/frame_driver.h"
+#include "support/recorder.h"
+
+using engine::FrameDriver;
+using engine::GameObject;
+using engine::Ref;
+using ::testing::ElementsAre;
+using test::AddRecorder;
+using test::Journal;
+using test::Recorder;
+
+namespace {
+
+// One fixed step per frame keeps the journals short.
+constexpr float FRAME = 0.02f;
+
+class LifecycleTest : public ::testing::Test {
+ protected:
+  FrameDriver driver;
+  engine::Scene& scene = driver.GetScene();
+  Journal journal;
+};
+
+// Creates an object during Update of the frame it is told to.
+class Spawner : public engine::Component {
+ public:
+  Journal* journal = nullptr;
+  bool spawned = false;
+  void Update() override {
+    if (spawned) return;
+    spawned = true;
+    AddRecorder(GetScene().CreateObject("child"), *journal, "b");
+  }
+};
+
+// Fixed steps come before the pending Starts, so a new component's first fixed step is in
+// the frame after its Start.
+TEST_F(LifecycleTest, ObjectCreatedAtLoadStartsInTheFirstFrameInFrameOrder) {
+  AddRecorder(scene.CreateObject("a"), journal, "a");
+  EXPECT_THAT(journal.Take(), ElementsAre("a.Awake", "a.OnEnable"));
+  driver.Step(FRAME);
+  EXPECT_THAT(journal.Take(), ElementsAre("a.Start", "a.Update", "a.LateUpdate"));
+  driver.Step(FRAME);
+  EXPECT_THAT(journal.Take(), ElementsAre("a.FixedUpdate", "a.Update", "a.LateUpdate"));
+}
+
+TEST_F(LifecycleTest, ObjectCreatedDuringAFrameStartsInTheNextFrame) {
+  auto& spawner = scene.CreateObject("spawner").AddComponent<Spawner>();
+  spawner.journal = &journal;
+  driver.Step(FRAME);
+  EXPECT_THAT(journal.Take(), ElementsAre("b.Awake", "b.OnEnable"));
+  driver.Step(FRAME);
+  EXPECT_THAT(journal.Take(), ElementsAre("b.Start", "b.Update", "b.LateUpdate"));
+}
+
+TEST_F(LifecycleTest, DeactivationDisablesChildrenAndReactivationEnablesThemWithoutASecondStart) {
+  GameObject& parent = scene.CreateObject("parent");
+  GameObject& child = scene.CreateObject("child", &parent.GetTransform());
+  AddRecorder(parent, journal, "p");
+  AddRecorder(child, journal, "c");
+  driver.Step(FRAME);
+  journal.Take();
+
+  parent.SetActive(false);
+  EXPECT_THAT(journal.Take(), ElementsAre("p.OnDisable", "c.OnDisable"));
+  EXPECT_FALSE(child.ActiveInHierarchy());
+  EXPECT_TRUE(child.ActiveSelf());
+  driver.Step(FRAME);
+  EXPECT_TRUE(journal.Take().empty());
+
+  parent.SetActive(true);
+  EXPECT_THAT(journal.Take(), ElementsAre("p.OnEnable", "c.OnEnable"));
+  driver.Step(FRAME);
+  EXPECT_THAT(journal.Take(), ElementsAre("p.FixedUpdate", "c.FixedUpdate", "p.Update", "c.Update", "p.LateUpdate",
+                                          "c.LateUpdate"));
+}
+
+TEST_F(LifecycleTest, AnObjectCreatedInactiveAwakesWhenFirstActivated) {
+  GameObject& object = scene.CreateObject("late");
+  object.SetActive(false);
+  auto& r = object.AddComponent<Recorder>();
+  r.journal = &journal;
+  r.label = "l";
+  driver.Step(FRAME);
+  EXPECT_TRUE(journal.Take().empty());
+  object.SetActive(true);
+  EXPECT_THAT(journal.Take(), ElementsAre("l.Awake", "l.OnEnable"));
+}
+
+TEST_F(LifecycleTest, DisablingAComponentStopsItsFrameHooksOnly) {
+  Recorder& r = AddRecorder(scene.CreateObject("a"), journal, "a");
+  driver.Step(FRAME);
+  journal.Take();
+  r.SetEnabled(false);
+  EXPECT_THAT(journal.Take(), ElementsAre("a.OnDisable"));
+  driver.Step(FRAME);
+  EXPECT_TRUE(journal.Take().empty());
+  r.SetEnabled(true);
+  driver.Step(FRAME);
+  EXPECT_THAT(journal.Take(), ElementsAre("a.OnEnable", "a.FixedUpdate", "a.Update", "a.LateUpdate"));
+}
+
+TEST_F(LifecycleTest, AComponentDisabledBeforeItsFirstFrameStartsWhenEnabledAgain) {
+  Recorder& r = AddRecorder(scene.CreateObject("a"), journal, "a");
+  r.SetEnabled(false);
+  driver.Step(FRAME);
+  journal.Take();
+  r.SetEnabled(true);
+  driver.Step(FRAME);
+  EXPECT_THAT(journal.Take(), ElementsAre("a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"));
+}
+
+TEST_F(LifecycleTest, DestroyWaitsForTheEndOfTheFrame) {
+  GameObject& parent = scene.CreateObject("parent");
+  AddRecorder(parent, journal, "p");
+  AddRecorder(scene.CreateObject("child", &parent.GetTransform()), journal, "c");
+  driver.Step(FRAME);
+  journal.Take();
+
+  Ref<GameObject> ref = parent;
+  Ref<Recorder> childRecorder = parent.GetComponentInChildren<Recorder>();
+  scene.Destroy(parent);
+  EXPECT_TRUE(ref) << "still there until the end of the frame";
+  driver.Step(FRAME);
+  EXPECT_THAT(journal.Take(), ElementsAre("p.FixedUpdate", "c.FixedUpdate", "p.Update", "c.Update", "p.LateUpdate",
+                                          "c.LateUpdate", "p.OnDisable", "c.OnDisable", "p.OnDestroy",
+                                          "c.OnDestroy"));
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(ref.Get(), nullptr);
+  EXPECT_TRUE(childRecorder == nullptr);
+  EXPECT_TRUE(scene.Roots().empty());
+}
+
+TEST_F(LifecycleTest, DestroyImmediateRunsTheHooksAtOnce) {
+  GameObject& object = scene.CreateObject("a");
+  Recorder& r = AddRecorder(object, journal, "a");
+  Ref<Recorder> ref = r;
+  journal.Take();
+  scene.DestroyImmediate(object);
+  EXPECT_THAT(journal.Take(), ElementsAre("a.OnDisable", "a.OnDestroy"));
+  EXPECT_FALSE(ref);
+  driver.Step(FRAME);
+  EXPECT_TRUE(journal.Take().empty());
+}
+
+TEST_F(LifecycleTest, DestroyingOneComponentLeavesItsObject) {
+  GameObject& object = scene.CreateObject("a");
+  Recorder& r = AddRecorder(object, journal, "a");
+  journal.Take();
+  scene.Destroy(r);
+  driver.Step(FRAME);
+  EXPECT_THAT(journal.Take(), ElementsAre("a.Start", "a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"));
+  EXPECT_EQ(object.GetComponent<Recorder>(), nullptr);
+  EXPECT_EQ(scene.Roots().size(), 1u);
+}
+
+TEST_F(LifecycleTest, ReferencesReadEmptyAfterTheSlotIsReused) {
+  GameObject& first = scene.CreateObject("first");
+  Ref<GameObject> stale = first;
+  scene.DestroyImmediate(first);
+  GameObject& second = scene.CreateObject("second");
+  EXPECT_FALSE(stale);
+  EXPECT_NE(stale.Get(), &second);
+}
+
+TEST_F(LifecycleTest, DontDestroyOnLoadKeepsAnObjectAcrossALoad) {
+  GameObject& kept = scene.CreateObject("kept");
+  GameObject& dropped = scene.CreateObject("dropped");
+  scene.DontDestroyOnLoad(kept);
+  Ref<GameObject> keptRef = kept;
+  Ref<GameObject> droppedRef = dropped;
+  scene.DestroyNonPersistent();
+  EXPECT_TRUE(keptRef);
+  EXPECT_FALSE(droppedRef);
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include "engine/frame/frame_driver.h"
+
+using engine::GameObject;
+using engine::Quat;
+using engine::Transform;
+using engine::Vec3;
+
+namespace {
+
+void ExpectNear(Vec3 a, Vec3 b, float tolerance = 1e-4f) {
+  EXPECT_NEAR(a.x, b.x, tolerance);
+  EXPECT_NEAR(a.y, b.y, tolerance);
+  EXPECT_NEAR(a.z, b.z, tolerance);
+}
+
+void ExpectSameRotation(Quat a, Quat b) { EXPECT_LT(Quat::Angle(a, b), 0.01f); }
+
+class TransformTest : public ::testing::Test {
+ protected:
+  engine::FrameDriver driver;
+  engine::Scene& scene = driver.GetScene();
+
+  // A parent turned and stretched unevenly, with a child somewhere inside it.
+  Transform& Parent() {
+    Transform& p = scene.CreateObject("parent").GetTransform();
+    p.SetLocalPosition({1, 2, 3});
+    p.SetLocalRotation(Quat::Euler(10, 90, 30));
+    p.SetLocalScale({2, 1, 0.5f});
+    return p;
+  }
+};
+
+TEST_F(TransformTest, WorldAndLocalPlacementRoundTripThroughRotatedScaledParents) {
+  Transform& parent = Parent();
+  Transform& middle = scene.CreateObject("middle", &parent).GetTransform();
+  middle.SetLocalPosition({0, 1, 0});
+  middle.SetLocalRotation(Quat::Euler(0, -45, 0));
+  middle.SetLocalScale({1, 3, 1});
+  Transform& child = scene.CreateObject("child", &middle).GetTransform();
+
+  const Vec3 world{4, -5, 6};
+  const Quat worldRot = Quat::Euler(20, 30, 40);
+  child.SetPosition(world);
+  child.SetRotation(worldRot);
+  ExpectNear(child.Position(), world);
+  ExpectSameRotation(child.Rotation(), worldRot);
+  ExpectNear(child.TransformPoint(child.InverseTransformPoint({7, 8, 9})), {7, 8, 9});
+  ExpectNear(middle.InverseTransformPoint(child.Position()), child.LocalPosition());
+}
+
+TEST_F(TransformTest, TheParentsPlacementAppliesScaleThenRotationThenPosition) {
+  Transform& p = scene.CreateObject("p").GetTransform();
+  p.SetLocalPosition({10, 0, 0});
+  p.SetLocalRotation(Quat::Euler(0, 90, 0));
+  p.SetLocalScale({2, 2, 2});
+  Transform& c = scene.CreateObject("c", &p).GetTransform();
+  c.SetLocalPosition({0, 0, 1});
+  ExpectNear(c.Position(), {12, 0, 0});
+  ExpectNear(c.Forward(), {1, 0, 0});
+  ExpectNear(c.LossyScale(), {2, 2, 2});
+}
+
+TEST_F(TransformTest, ReparentingKeepsTheWorldPlacementOrTheLocalValues) {
+  Transform& parent = Parent();
+  Transform& keep = scene.CreateObject("keep").GetTransform();
+  keep.SetLocalPosition({5, 5, 5});
+  keep.SetLocalRotation(Quat::Euler(0, 30, 0));
+  keep.SetParent(&parent, true);
+  ExpectNear(keep.Position(), {5, 5, 5});
+  ExpectSameRotation(keep.Rotation(), Quat::Euler(0, 30, 0));
+  EXPECT_EQ(keep.Parent(), &parent);
+  EXPECT_EQ(scene.Roots().size(), 1u);
+
+  Transform& local = scene.CreateObject("local").GetTransform();
+  local.SetLocalPosition({0, 0, 1});
+  local.SetParent(&parent, false);
+  ExpectNear(local.LocalPosition(), {0, 0, 1});
+  ExpectNear(local.Position(), parent.TransformPoint({0, 0, 1}));
+
+  keep.SetParent(nullptr, true);
+  ExpectNear(keep.Position(), {5, 5, 5});
+  EXPECT_EQ(scene.Roots().size(), 2u);
+}
+
+TEST_F(TransformTest, AnObjectCannotBecomeItsOwnAncestor) {
+  Transform& a = scene.CreateObject("a").GetTransform();
+  Transform& b = scene.CreateObject("b", &a).GetTransform();
+  a.SetParent(&b);
+  EXPECT_EQ(a.Parent(), nullptr);
+  EXPECT_EQ(b.Parent(), &a);
+}
+
+TEST_F(TransformTest, EulerAnglesReadBackAsSet) {
+  Transform& t = scene.CreateObject("t").GetTransform();
+  t.SetLocalEulerAngles({0, 180, 0});
+  EXPECT_EQ(t.LocalEulerAngles(), Vec3(0, 180, 0));
+  ExpectNear(t.Forward(), {0, 0, -1});
+  t.SetLocalRotation(Quat::Euler(15, 25, 35));
+  ExpectNear(t.LocalEulerAngles(), {15, 25, 35}, 1e-3f);
+}
+
+TEST_F(TransformTest, ReparentingUnderAnInactiveParentDeactivatesInTheHierarchy) {
+  GameObject& off = scene.CreateObject("off");
+  off.SetActive(false);
+  GameObject& mover = scene.CreateObject("mover");
+  mover.GetTransform().SetParent(&off.GetTransform());
+  EXPECT_FALSE(mover.ActiveInHierarchy());
+  mover.GetTransform().SetParent(nullptr);
+  EXPECT_TRUE(mover.ActiveInHierarchy());
+}
+
+}  // namespace
