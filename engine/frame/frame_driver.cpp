@@ -16,6 +16,7 @@ void FrameDriver::Step(float realDelta) {
   Scene& scene = *scene_;
   GameClock& clock = scene.Clock();
   clock.BeginFrame(realDelta);
+  scene.Routines().BeginFrame();
   for (auto& m : modules_) m->BeginFrame();
   while (clock.BeginFixedStep()) {
     scene.RunFixedUpdate();

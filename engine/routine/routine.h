@@ -12,10 +12,40 @@
 #include <coroutine>
 #include <cstdint>
 #include <exception>
+#include <vector>
 
 namespace engine {
 
 class Scheduler;
+struct NextFrame;
+struct Seconds;
+struct RealSeconds;
+
+enum class WaitKind : uint8_t { GameTime, RealTime };
+
+// One routine waiting to be resumed: the coroutine to resume (the innermost nested one)
+// and the routine it belongs to.
+struct QueuedResume {
+  std::coroutine_handle<> handle;
+  uint32_t record;
+  uint32_t generation;
+};
+
+// The part of the scheduler that the inline waits write to.
+struct RoutineQueues {
+  std::vector<QueuedResume> nextFrame;
+};
+
+// The routine being resumed right now, like a CPU's current-thread register: the scheduler
+// sets it around every resume (and restores it, since a routine may start another inline),
+// and a wait reads it to queue itself. This keeps routine frames small, which keeps
+// thousands of waiting routines in cache. Main thread only.
+struct RoutineContext {
+  RoutineQueues* queues = nullptr;
+  uint32_t record = 0;
+  uint32_t generation = 0;
+};
+inline RoutineContext currentRoutine;
 
 struct RoutineHandle {
   uint32_t index = 0;
@@ -36,8 +66,6 @@ class Routine {
   };
 
   struct promise_type {
-    Scheduler* scheduler = nullptr;
-    uint32_t record = 0;
     std::coroutine_handle<> continuation;  // the routine waiting on this one, if nested
 
     Routine get_return_object() noexcept { return Routine(Handle::from_promise(*this)); }
@@ -46,6 +74,14 @@ class Routine {
     void return_void() const noexcept {}
     // Game code does not throw; an escaping exception is a bug and stops the program here.
     void unhandled_exception() const noexcept { std::terminate(); }
+
+    // Only the engine's waits and nested routines can be awaited: anything else would
+    // suspend a routine that nothing ever resumes.
+    const NextFrame& await_transform(const NextFrame& wait) const noexcept { return wait; }
+    const Seconds& await_transform(const Seconds& wait) const noexcept { return wait; }
+    const RealSeconds& await_transform(const RealSeconds& wait) const noexcept { return wait; }
+    Routine& await_transform(Routine& nested) const noexcept { return nested; }
+    Routine&& await_transform(Routine&& nested) const noexcept { return static_cast<Routine&&>(nested); }
   };
 
   Routine() = default;
@@ -83,12 +119,12 @@ class Routine {
   Handle handle_ = nullptr;
 };
 
-enum class WaitKind : uint8_t { NextFrame, GameTime, RealTime };
-
-// Resumes in the next frame's routine step.
+// Resumes in the next frame's routine step. Inline: it is the hot path of every routine.
 struct NextFrame {
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) const noexcept;
+  void await_suspend(Routine::Handle h) const noexcept {
+    currentRoutine.queues->nextFrame.push_back({h, currentRoutine.record, currentRoutine.generation});
+  }
   void await_resume() const noexcept {}
 };
 

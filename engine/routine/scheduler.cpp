@@ -1,5 +1,6 @@
 #include "engine/routine/scheduler.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "engine/data/type_info.h"
@@ -9,41 +10,21 @@ namespace engine {
 
 std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle finished) noexcept {
   promise_type& p = finished.promise();
-  if (p.continuation) {
-    p.scheduler->records_[p.record].current = p.continuation;
-    return p.continuation;
-  }
-  p.scheduler->records_[p.record].finished = true;
+  if (p.continuation) return p.continuation;
+  Scheduler::Current().states_[currentRoutine.record].finished = true;
   return std::noop_coroutine();
 }
 
 std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
-  promise_type& child = handle_.promise();
-  promise_type& p = parent.promise();
-  child.scheduler = p.scheduler;
-  child.record = p.record;
-  child.continuation = parent;
-  p.scheduler->records_[p.record].current = handle_;
+  handle_.promise().continuation = parent;
   return handle_;
 }
 
-void NextFrame::await_suspend(Routine::Handle h) const noexcept {
-  h.promise().scheduler->Enqueue(h.promise().record, h, WaitKind::NextFrame, 0.0f);
-}
-
-void Seconds::await_suspend(Routine::Handle h) const noexcept {
-  h.promise().scheduler->Enqueue(h.promise().record, h, WaitKind::GameTime, seconds);
-}
-
-void RealSeconds::await_suspend(Routine::Handle h) const noexcept {
-  h.promise().scheduler->Enqueue(h.promise().record, h, WaitKind::RealTime, seconds);
-}
-
-Scheduler::Scheduler(const GameClock& clock) : clock_(clock), records_(1) {}
+Scheduler::Scheduler(const GameClock& clock) : clock_(clock), states_(1), records_(1) {}
 
 Scheduler::~Scheduler() {
-  for (Record& r : records_) {
-    if (r.inUse && r.top) r.top.destroy();
+  for (std::size_t i = 1; i < records_.size(); ++i) {
+    if (states_[i].inUse && records_[i].top) records_[i].top.destroy();
   }
 }
 
@@ -56,38 +37,48 @@ RoutineHandle Scheduler::Start(uint32_t& ownerHead, Routine routine) {
   } else {
     index = static_cast<uint32_t>(records_.size());
     records_.emplace_back();
+    states_.emplace_back();
   }
+  State& st = states_[index];
+  st.inUse = true;
+  st.running = false;
+  st.stopRequested = false;
+  st.finished = false;
   Record& r = records_[index];
   r.top = routine.Release();
-  r.current = r.top;
-  r.inUse = true;
-  r.running = false;
-  r.stopRequested = false;
-  r.finished = false;
   r.ownerHead = &ownerHead;
   r.prevOwned = NONE;
   r.nextOwned = ownerHead;
   if (ownerHead != NONE) records_[ownerHead].prevOwned = index;
   ownerHead = index;
-  r.top.promise().scheduler = this;
-  r.top.promise().record = index;
   ++running_;
-  RoutineHandle handle{index, r.generation};
-  Resume(index);
+  RoutineHandle handle{index, st.generation};
+  Resume({r.top, index, st.generation});
   return handle;
 }
 
-void Scheduler::Resume(uint32_t index) {
-  records_[index].running = true;
-  // The record vector may grow while the routine runs; never hold a reference across resume.
-  std::coroutine_handle<> current = records_[index].current;
-  current.resume();
-  Record& r = records_[index];
-  r.running = false;
-  if (r.finished || r.stopRequested) Release(index);
+void Scheduler::Resume(const QueuedResume& queued) {
+  states_[queued.record].running = true;
+  const RoutineContext outer = currentRoutine;
+  currentRoutine = {this, queued.record, queued.generation};
+  queued.handle.resume();
+  currentRoutine = outer;
+  // Routines started meanwhile may have moved the states: look it up again.
+  State& st = states_[queued.record];
+  st.running = false;
+  if (st.finished || st.stopRequested) Release(queued.record);
 }
 
-void Scheduler::Unlink(Record& r) {
+void Seconds::await_suspend(Routine::Handle h) const noexcept {
+  Scheduler::Current().QueueTimer(h, WaitKind::GameTime, seconds);
+}
+
+void RealSeconds::await_suspend(Routine::Handle h) const noexcept {
+  Scheduler::Current().QueueTimer(h, WaitKind::RealTime, seconds);
+}
+
+void Scheduler::Unlink(uint32_t index) {
+  Record& r = records_[index];
   if (r.prevOwned != NONE) {
     records_[r.prevOwned].nextOwned = r.nextOwned;
   } else if (r.ownerHead) {
@@ -99,14 +90,13 @@ void Scheduler::Unlink(Record& r) {
 }
 
 void Scheduler::Release(uint32_t index) {
-  Record& r = records_[index];
-  assert(r.inUse && !r.running);
-  Unlink(r);
-  Routine::Handle top = r.top;
-  r.top = nullptr;
-  r.current = nullptr;
-  r.inUse = false;
-  ++r.generation;
+  assert(states_[index].inUse && !states_[index].running);
+  Unlink(index);
+  Routine::Handle top = records_[index].top;
+  records_[index].top = nullptr;
+  State& st = states_[index];
+  st.inUse = false;
+  ++st.generation;  // every queued wait of this routine is stale from here on
   free_.push_back(index);
   --running_;
   // Destroying the frame runs destructors of the routine's locals, which may stop or start
@@ -116,12 +106,13 @@ void Scheduler::Release(uint32_t index) {
 
 void Scheduler::Stop(RoutineHandle handle) {
   if (handle.index == NONE || handle.index >= records_.size()) return;
-  Record& r = records_[handle.index];
-  if (!r.inUse || r.generation != handle.generation) return;
-  if (r.running) {
-    // A routine stopping itself (or its caller chain) finishes its current step first.
-    r.stopRequested = true;
-    Unlink(r);
+  State& st = states_[handle.index];
+  if (!st.inUse || st.generation != handle.generation) return;
+  if (st.running) {
+    // A routine stopping itself (or its caller chain) finishes its current step first; the
+    // wait it may queue on the way is stale once it is released.
+    st.stopRequested = true;
+    Unlink(handle.index);
     return;
   }
   Release(handle.index);
@@ -130,7 +121,7 @@ void Scheduler::Stop(RoutineHandle handle) {
 void Scheduler::StopAll(uint32_t& ownerHead) {
   while (ownerHead != NONE) {
     uint32_t index = ownerHead;
-    Stop({index, records_[index].generation});
+    Stop({index, states_[index].generation});
     // Stop unlinks the record in every case, so the head has moved on.
     assert(ownerHead != index);
   }
@@ -138,18 +129,18 @@ void Scheduler::StopAll(uint32_t& ownerHead) {
 
 bool Scheduler::IsRunning(RoutineHandle handle) const {
   if (handle.index == NONE || handle.index >= records_.size()) return false;
-  const Record& r = records_[handle.index];
-  return r.inUse && r.generation == handle.generation && !r.stopRequested;
+  return IsCurrent(handle.index, handle.generation) && !states_[handle.index].stopRequested;
 }
 
-void Scheduler::Enqueue(uint32_t record, std::coroutine_handle<> current, WaitKind kind, float seconds) {
-  Record& r = records_[record];
-  r.current = current;
-  if (r.stopRequested) return;
-  double deadline = 0.0;
-  if (kind == WaitKind::GameTime) deadline = clock_.TimeSinceStart() + seconds;
-  if (kind == WaitKind::RealTime) deadline = clock_.RealtimeSinceStartup() + seconds;
-  waits_.push_back({deadline, clock_.FrameCount(), record, r.generation, kind});
+void Scheduler::QueueTimer(std::coroutine_handle<> handle, WaitKind kind, float seconds) {
+  // A negative wait is a wait of zero: it still resumes in the next frame at the earliest.
+  double wait = seconds > 0.0f ? seconds : 0.0;
+  bool game = kind == WaitKind::GameTime;
+  std::vector<Timer>& heap = game ? gameTimers_ : realTimers_;
+  double now = game ? clock_.TimeSinceStart() : clock_.RealtimeSinceStartup();
+  heap.push_back({now + wait, ++timerSequence_, clock_.FrameCount(),
+                  {handle, currentRoutine.record, currentRoutine.generation}});
+  std::push_heap(heap.begin(), heap.end(), TimerLater{});
 }
 
 void Scheduler::ScheduleCall(ObjectHandle target, const OperationInfo& operation, float delay) {
@@ -163,33 +154,57 @@ int Scheduler::PendingCalls(ObjectHandle target) const {
 }
 
 void Scheduler::ResumeDue() {
-  ResumeWaits();
+  const int64_t frame = clock_.FrameCount();
+  ResumeFrameWaits();
+  ResumeTimers(gameTimers_, clock_.TimeSinceStart(), frame);
+  ResumeTimers(realTimers_, clock_.RealtimeSinceStartup(), frame);
   RunDueCalls();
 }
 
-void Scheduler::ResumeWaits() {
-  const double gameTime = clock_.TimeSinceStart();
-  const double realTime = clock_.RealtimeSinceStartup();
-  const int64_t frame = clock_.FrameCount();
-  // Waits queued while this step runs belong to later frames: only the first `count` are
-  // looked at, and the survivors are compacted in front of the newcomers.
-  const std::size_t count = waits_.size();
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    const Wait wait = waits_[i];
-    const Record& r = records_[wait.record];
-    if (!r.inUse || r.generation != wait.generation) continue;
-    bool due = wait.frame < frame && (wait.kind == WaitKind::NextFrame || (wait.kind == WaitKind::GameTime && gameTime >= wait.deadline) ||
-               (wait.kind == WaitKind::RealTime && realTime >= wait.deadline));
-    if (due) {
-      Resume(wait.record);
-    } else {
-      waits_[kept++] = wait;
-    }
+void Scheduler::ResumeFrameWaits() {
+  // Routines re-queue into the other list as they run, so their order is kept from frame
+  // to frame. A routine stopped while running may queue a wait on its way out: its
+  // generation has moved on by the next frame, so that wait is skipped here.
+  // The frame driver calls this outside any routine, so the current-routine register needs
+  // no saving here; this loop is the hot path of every waiting routine.
+  for (const QueuedResume& wait : resuming_) {
+    State& st = states_[wait.record];
+    if (!st.inUse || st.generation != wait.generation) continue;
+    st.running = true;
+    currentRoutine = {this, wait.record, wait.generation};
+    wait.handle.resume();
+    State& after = states_[wait.record];  // routines started meanwhile may have moved it
+    after.running = false;
+    if (after.finished || after.stopRequested) Release(wait.record);
   }
-  std::size_t added = waits_.size() - count;
-  for (std::size_t i = 0; i < added; ++i) waits_[kept + i] = waits_[count + i];
-  waits_.resize(kept + added);
+  currentRoutine = {};
+  resuming_.clear();
+}
+
+void Scheduler::ResumeTimers(std::vector<Timer>& heap, double now, int64_t frame) {
+  while (!heap.empty()) {
+    const Timer top = heap.front();
+    if (top.deadline > now) break;
+    std::pop_heap(heap.begin(), heap.end(), TimerLater{});
+    heap.pop_back();
+    if (!IsCurrent(top.resume.record, top.resume.generation)) continue;
+    if (top.frame >= frame) {
+      notYet_.push_back(top);  // queued in this very frame (from a fixed step, say)
+      continue;
+    }
+    Resume(top.resume);
+  }
+  for (const Timer& t : notYet_) {
+    heap.push_back(t);
+    std::push_heap(heap.begin(), heap.end(), TimerLater{});
+  }
+  notYet_.clear();
+  // Timers of stopped routines stay in the heap until their deadline; when they are most of
+  // it (long waits that were cancelled), sweep them out.
+  if (heap.size() > 64 && heap.size() > 2 * running_) {
+    std::erase_if(heap, [this](const Timer& t) { return !IsCurrent(t.resume.record, t.resume.generation); });
+    std::make_heap(heap.begin(), heap.end(), TimerLater{});
+  }
 }
 
 void Scheduler::RunDueCalls() {

@@ -13,7 +13,7 @@ namespace engine {
 class GameClock;
 struct OperationInfo;
 
-class Scheduler {
+class Scheduler : private RoutineQueues {
  public:
   static constexpr uint32_t NONE = 0;
 
@@ -35,6 +35,9 @@ class Scheduler {
   // Delayed calls pending for a target (for CancelInvoke-style checks and tests).
   int PendingCalls(ObjectHandle target) const;
 
+  // The start of a frame: the routines that asked for the next frame before now are the
+  // ones the coming routine step resumes; those that ask during the frame wait for the next.
+  void BeginFrame() { std::swap(resuming_, nextFrame); }
   // The frame's routine step: resumes every routine whose wait is over, then the due calls.
   void ResumeDue();
 
@@ -42,30 +45,36 @@ class Scheduler {
 
  private:
   friend struct Routine::FinalAwaiter;
-  friend struct NextFrame;
   friend struct Seconds;
   friend struct RealSeconds;
-  friend class Routine;
 
-  struct Record {
-    Routine::Handle top = nullptr;
-    std::coroutine_handle<> current = nullptr;  // the innermost nested routine
-    uint32_t* ownerHead = nullptr;
-    uint32_t prevOwned = NONE;
-    uint32_t nextOwned = NONE;
+  // What the per-frame step reads of a routine, kept small and apart from the rest.
+  struct State {
     uint32_t generation = 1;
     bool inUse = false;
     bool running = false;
     bool stopRequested = false;
     bool finished = false;
   };
+  struct Record {
+    Routine::Handle top = nullptr;
+    uint32_t* ownerHead = nullptr;
+    uint32_t prevOwned = NONE;
+    uint32_t nextOwned = NONE;
+  };
   // A wait or call is never due in the frame that queued it: NextFrame means the next frame.
-  struct Wait {
+  // Timers sit in a min-heap on (deadline, sequence): a frame with nothing due costs one
+  // look at the top, and equal deadlines resume in the order they were queued.
+  struct Timer {
     double deadline;
-    int64_t frame;
-    uint32_t record;
-    uint32_t generation;
-    WaitKind kind;
+    uint64_t sequence;
+    int64_t frame;  // a timer is never due in the frame that queued it
+    QueuedResume resume;
+  };
+  struct TimerLater {
+    bool operator()(const Timer& a, const Timer& b) const {
+      return a.deadline != b.deadline ? a.deadline > b.deadline : a.sequence > b.sequence;
+    }
   };
   struct DelayedCall {
     ObjectHandle target;
@@ -74,18 +83,29 @@ class Scheduler {
     int64_t frame;
   };
 
-  void Enqueue(uint32_t record, std::coroutine_handle<> current, WaitKind kind, float seconds);
-  void Resume(uint32_t record);
+  void QueueTimer(std::coroutine_handle<> handle, WaitKind kind, float seconds);
+  static Scheduler& Current() { return *static_cast<Scheduler*>(currentRoutine.queues); }
+  void Resume(const QueuedResume& queued);
   void Release(uint32_t record);
-  void Unlink(Record& r);
-  void ResumeWaits();
+  void Unlink(uint32_t record);
+  void ResumeFrameWaits();
+  void ResumeTimers(std::vector<Timer>& heap, double now, int64_t frame);
   void RunDueCalls();
+  bool IsCurrent(uint32_t record, uint32_t generation) const {
+    const State& st = states_[record];
+    return st.inUse && st.generation == generation;
+  }
 
   const GameClock& clock_;
-  std::vector<Record> records_;  // index 0 unused: NONE
+  std::vector<State> states_;    // index 0 unused: NONE
+  std::vector<Record> records_;  // parallel to states_
   std::vector<uint32_t> free_;
-  std::vector<Wait> waits_;
+  std::vector<QueuedResume> resuming_;
+  std::vector<Timer> gameTimers_;
+  std::vector<Timer> realTimers_;
+  std::vector<Timer> notYet_;
   std::vector<DelayedCall> calls_;
+  uint64_t timerSequence_ = 0;
   std::size_t running_ = 0;
 };
 

@@ -154,20 +154,19 @@ void Scene::Unregister(Component& c) {
   }
 }
 
+template <void (Component::*Hook)()>
 void Scene::RunList(int list) {
   std::vector<Component*>& items = lists_[list];
   // Components registered during the pass start with the next frame's pass.
   const std::size_t count = items.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Component* c = items[i];
-    if (!c) continue;
-    switch (list) {
-      case UPDATE_LIST: c->Update(); break;
-      case LATE_LIST: c->LateUpdate(); break;
-      default: c->FixedUpdate(); break;
-    }
+    if (Component* c = items[i]) (c->*Hook)();
   }
-  if (!listHoles_[list]) return;
+  if (listHoles_[list]) CompactList(list);
+}
+
+void Scene::CompactList(int list) {
+  std::vector<Component*>& items = lists_[list];
   std::size_t kept = 0;
   for (Component* c : items) {
     if (!c) continue;
@@ -177,6 +176,10 @@ void Scene::RunList(int list) {
   items.resize(kept);
   listHoles_[list] = false;
 }
+
+void Scene::RunFixedUpdate() { RunList<&Component::FixedUpdate>(FIXED_LIST); }
+void Scene::RunUpdate() { RunList<&Component::Update>(UPDATE_LIST); }
+void Scene::RunLateUpdate() { RunList<&Component::LateUpdate>(LATE_LIST); }
 
 void Scene::RunStarts() {
   // Components that become live during this pass start in the next frame.

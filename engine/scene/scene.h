@@ -70,10 +70,10 @@ class Scene {
   std::size_t ObjectCount() const { return objects_.size(); }
 
   // The frame's phases, called by the frame driver in its order.
-  void RunFixedUpdate() { RunList(FIXED_LIST); }
+  void RunFixedUpdate();
   void RunStarts();
-  void RunUpdate() { RunList(UPDATE_LIST); }
-  void RunLateUpdate() { RunList(LATE_LIST); }
+  void RunUpdate();
+  void RunLateUpdate();
   void FlushDestroyed();
   // Tells every live component that the application is quitting.
   void NotifyApplicationQuit();
@@ -104,7 +104,9 @@ class Scene {
   void OnActiveInHierarchyChanged(GameObject& object, bool active);
   void Register(Component& c);
   void Unregister(Component& c);
+  template <void (Component::*Hook)()>
   void RunList(int list);
+  void CompactList(int list);
   void DestroyObjectImmediate(GameObject& object);
   void DestroyComponentImmediate(Component& component);
   void RemoveOwned(GameObject& object);

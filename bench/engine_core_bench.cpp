@@ -1,0 +1,159 @@
+// Engine core speed: per-frame dispatch, routine resumption, timers, and allocations in a
+// steady-state frame, each measured beside the plain-C++ baseline it is bounded by.
+#include <benchmark/benchmark.h>
+
+#include <coroutine>
+#include <memory>
+#include <vector>
+
+#include "engine/frame/frame_driver.h"
+#include "support/alloc_counter.h"
+#include "support/ratio_report.h"
+
+namespace {
+
+constexpr int COMPONENTS = 10000;
+constexpr int ROUTINES = 1000;
+
+class Ticker : public engine::Component {
+ public:
+  int ticks = 0;
+  void Update() override { benchmark::DoNotOptimize(++ticks); }
+};
+
+class Idle : public engine::Component {};
+
+class Waiter : public engine::Component {
+ public:
+  engine::Routine EveryFrame() {
+    for (;;) co_await engine::NextFrame();
+  }
+  engine::Routine Sleep() {
+    for (;;) co_await engine::Seconds(1.0e9f);
+  }
+};
+
+struct Populated {
+  engine::FrameDriver driver;
+  std::vector<engine::Component*> tickers;
+  explicit Populated(bool withIdle) {
+    engine::Scene& scene = driver.GetScene();
+    for (int i = 0; i < COMPONENTS; ++i) {
+      engine::GameObject& o = scene.CreateObject("o");
+      tickers.push_back(&o.AddComponent<Ticker>());
+      if (withIdle) o.AddComponent<Idle>();
+    }
+    driver.Step(0.016f);  // past the pending Starts
+  }
+};
+
+void BM_VirtualLoop(benchmark::State& state) {
+  Populated p(false);
+  for (auto _ : state) {
+    for (engine::Component* c : p.tickers) c->Update();
+  }
+}
+BENCHMARK(BM_VirtualLoop);
+
+void BM_SceneUpdate(benchmark::State& state) {
+  Populated p(false);
+  engine::Scene& scene = p.driver.GetScene();
+  for (auto _ : state) scene.RunUpdate();
+}
+BENCHMARK(BM_SceneUpdate);
+
+void BM_SceneUpdateWithIdleComponents(benchmark::State& state) {
+  Populated p(true);
+  engine::Scene& scene = p.driver.GetScene();
+  for (auto _ : state) scene.RunUpdate();
+}
+BENCHMARK(BM_SceneUpdateWithIdleComponents);
+
+// The baseline for routines: bare coroutine handles, resumed in a loop.
+struct Bare {
+  struct promise_type {
+    Bare get_return_object() { return {std::coroutine_handle<promise_type>::from_promise(*this)}; }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception() {}
+  };
+  std::coroutine_handle<promise_type> handle;
+};
+
+Bare BareLoop() {
+  for (;;) co_await std::suspend_always{};
+}
+
+void BM_BareCoroutineResume(benchmark::State& state) {
+  std::vector<Bare> handles;
+  for (int i = 0; i < ROUTINES; ++i) handles.push_back(BareLoop());
+  for (auto _ : state) {
+    for (Bare& b : handles) b.handle.resume();
+  }
+  for (Bare& b : handles) b.handle.destroy();
+}
+BENCHMARK(BM_BareCoroutineResume);
+
+void BM_RoutineNextFrame(benchmark::State& state) {
+  engine::Scene scene;
+  auto& host = scene.CreateObject("host").AddComponent<Waiter>();
+  for (int i = 0; i < ROUTINES; ++i) host.StartRoutine(host.EveryFrame());
+  for (auto _ : state) {
+    scene.Clock().BeginFrame(0.016f);
+    scene.Routines().BeginFrame();
+    scene.Routines().ResumeDue();
+  }
+}
+BENCHMARK(BM_RoutineNextFrame);
+
+void BM_DeadlineLoop(benchmark::State& state) {
+  std::vector<double> deadlines(ROUTINES, 1.0e9);
+  double now = 0.0;
+  for (auto _ : state) {
+    now += 0.016;
+    int due = 0;
+    for (double d : deadlines) due += now >= d ? 1 : 0;
+    benchmark::DoNotOptimize(due);
+  }
+}
+BENCHMARK(BM_DeadlineLoop);
+
+void BM_RoutineTimers(benchmark::State& state) {
+  engine::Scene scene;
+  auto& host = scene.CreateObject("host").AddComponent<Waiter>();
+  for (int i = 0; i < ROUTINES; ++i) host.StartRoutine(host.Sleep());
+  for (auto _ : state) {
+    scene.Clock().BeginFrame(0.016f);
+    scene.Routines().BeginFrame();
+    scene.Routines().ResumeDue();
+  }
+}
+BENCHMARK(BM_RoutineTimers);
+
+void MeasureSteadyStateAllocations() {
+  Populated p(true);
+  auto& host = p.driver.GetScene().CreateObject("host").AddComponent<Waiter>();
+  for (int i = 0; i < ROUTINES; ++i) {
+    host.StartRoutine(host.EveryFrame());
+    host.StartRoutine(host.Sleep());
+  }
+  p.driver.Run(3, 0.016f);  // let buffers reach their steady size
+  bench::AllocationScope scope;
+  p.driver.Run(100, 0.016f);
+  bench::ReportValue("heap allocations in 100 steady-state frames", static_cast<double>(scope.Count()), 0.0,
+                     "allocations");
+}
+
+[[maybe_unused]] const bool measured = (MeasureSteadyStateAllocations(), true);
+
+}  // namespace
+
+BENCH_FIGURE("per-frame dispatch over 10,000 components vs a plain virtual loop", "BM_SceneUpdate", "BM_VirtualLoop",
+             1.5);
+BENCH_FIGURE("the same with 10,000 more components that have no per-frame step", "BM_SceneUpdateWithIdleComponents",
+             "BM_VirtualLoop", 1.5);
+BENCH_FIGURE("resuming 1,000 routines waiting one frame vs bare coroutine handles", "BM_RoutineNextFrame",
+             "BM_BareCoroutineResume", 3.0);
+BENCH_FIGURE("1,000 routines on game-time timers vs a plain deadline loop", "BM_RoutineTimers", "BM_DeadlineLoop", 3.0);
+BENCH_RATIO_MAIN();
