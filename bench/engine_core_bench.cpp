@@ -47,13 +47,17 @@ struct Populated {
   }
 };
 
-void BM_VirtualLoop(benchmark::State& state) {
-  Populated p(false);
+void VirtualLoop(benchmark::State& state, bool withIdle) {
+  Populated p(withIdle);
   for (auto _ : state) {
     for (engine::Component* c : p.tickers) c->Update();
   }
 }
+void BM_VirtualLoop(benchmark::State& state) { VirtualLoop(state, false); }
 BENCHMARK(BM_VirtualLoop);
+// The same objects as the scene with idle components, so memory layout is equal on both sides.
+void BM_VirtualLoopAmongIdle(benchmark::State& state) { VirtualLoop(state, true); }
+BENCHMARK(BM_VirtualLoopAmongIdle);
 
 void BM_SceneUpdate(benchmark::State& state) {
   Populated p(false);
@@ -152,7 +156,7 @@ void MeasureSteadyStateAllocations() {
 BENCH_FIGURE("per-frame dispatch over 10,000 components vs a plain virtual loop", "BM_SceneUpdate", "BM_VirtualLoop",
              1.5);
 BENCH_FIGURE("the same with 10,000 more components that have no per-frame step", "BM_SceneUpdateWithIdleComponents",
-             "BM_VirtualLoop", 1.5);
+             "BM_VirtualLoopAmongIdle", 1.5);
 BENCH_FIGURE("resuming 1,000 routines waiting one frame vs bare coroutine handles", "BM_RoutineNextFrame",
              "BM_BareCoroutineResume", 3.0);
 BENCH_FIGURE("1,000 routines on game-time timers vs a plain deadline loop", "BM_RoutineTimers", "BM_DeadlineLoop", 3.0);
