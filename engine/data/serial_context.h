@@ -24,6 +24,8 @@ class LoadContext {
   // An object (or a component on it) inside the template being read, by hierarchy path.
   virtual ObjectHandle ResolveSceneObject(std::string_view path, const TypeInfo& expected) = 0;
 
+  const std::vector<std::string>& PathParts() const { return path_; }
+  void SetPathParts(std::vector<std::string> parts) { path_ = std::move(parts); }
   void Push(std::string key) { path_.push_back(std::move(key)); }
   void Push(std::size_t index) { path_.push_back(std::to_string(index)); }
   void Pop() { path_.pop_back(); }

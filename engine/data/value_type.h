@@ -3,6 +3,7 @@
 // value it only knows by address.
 #pragma once
 
+#include <concepts>
 #include <functional>
 #include <string>
 
@@ -64,7 +65,11 @@ class TypedValueType : public ValueType {
   void Delete(void* value) const override { delete static_cast<T*>(value); }
   void Copy(const void* from, void* to) const override { *static_cast<T*>(to) = *static_cast<const T*>(from); }
   bool Equal(const void* a, const void* b) const override {
-    return *static_cast<const T*>(a) == *static_cast<const T*>(b);
+    if constexpr (std::equality_comparable<T>) {
+      return *static_cast<const T*>(a) == *static_cast<const T*>(b);
+    } else {
+      return false;  // types without == override Equal
+    }
   }
 
  protected:

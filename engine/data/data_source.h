@@ -1,0 +1,59 @@
+// Where data files come from: a folder on disk, or files held in memory (tests, the fuzzer).
+// Paths are relative, with '/' separators and the .json extension ("styles/karate.json").
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class DataSource {
+ public:
+  virtual ~DataSource() = default;
+  // Every data file, sorted, so loading order and messages are the same on every machine.
+  virtual std::vector<std::string> List() const = 0;
+  virtual std::optional<std::string> Read(const std::string& file) const = 0;
+  // Writes a file in place (the authoring tools save through this); false on failure.
+  virtual bool Write(const std::string& file, const std::string& text) = 0;
+  // A readable description of the source for messages ("data/" or "memory").
+  virtual std::string Describe() const = 0;
+};
+
+class DirectorySource final : public DataSource {
+ public:
+  explicit DirectorySource(std::string root);
+  std::vector<std::string> List() const override;
+  std::optional<std::string> Read(const std::string& file) const override;
+  // Writes to a temporary file and renames it over the old one, so a crash never leaves a
+  // half-written level behind.
+  bool Write(const std::string& file, const std::string& text) override;
+  std::string Describe() const override { return root_; }
+  const std::string& Root() const { return root_; }
+
+ private:
+  std::string root_;
+};
+
+class MemorySource final : public DataSource {
+ public:
+  MemorySource() = default;
+  explicit MemorySource(std::map<std::string, std::string> files) : files_(std::move(files)) {}
+  void Set(const std::string& file, std::string text) { files_[file] = std::move(text); }
+  std::vector<std::string> List() const override;
+  std::optional<std::string> Read(const std::string& file) const override;
+  bool Write(const std::string& file, const std::string& text) override {
+    files_[file] = text;
+    return true;
+  }
+  std::string Describe() const override { return "memory"; }
+
+ private:
+  std::map<std::string, std::string> files_;
+};
+
+// "styles/karate.json" -> "styles/karate"
+std::string AssetPathOf(const std::string& file);
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#include "engine/data/object_fields.h"
+
+#include <map>
+
+#include "engine/data/type_info.h"
+#include "engine/data/type_registry.h"
+#include "engine/scene/object.h"
+
+namespace engine {
+
+void LoadObjectFields(Object& object, const Json& json, std::initializer_list<std::string_view> reserved,
+                      LoadContext& ctx) {
+  const TypeInfo& type = object.Type();
+  for (const auto& [key, value] : json.items()) {
+    bool skip = false;
+    for (std::string_view r : reserved) skip = skip || key == r;
+    if (skip) continue;
+    PathScope scope(ctx, key);
+    const FieldInfo* field = type.FindField(key);
+    if (!field) {
+      std::vector<std::string> names;
+      for (const FieldInfo* f : type.AllFields()) names.push_back(f->name);
+      std::string nearest = NearestOf(key, names);
+      ctx.Error("unknown field \"" + key + "\" of " + type.name +
+                (nearest.empty() ? "" : ", did you mean \"" + nearest + "\"?"));
+      continue;
+    }
+    field->type->Load(value, field->address(&object), ctx);
+  }
+}
+
+const Object* DefaultInstance(const TypeInfo& type) {
+  // Kept for the whole run on purpose: objects must not outlive the handle table at exit.
+  static auto* defaults = new std::map<const TypeInfo*, Object*>();
+  auto it = defaults->find(&type);
+  if (it != defaults->end()) return it->second;
+  Object* made = type.create ? type.create() : nullptr;
+  defaults->emplace(&type, made);
+  return made;
+}
+
+void SaveObjectFields(const Object& object, SaveContext& ctx, Json& out) {
+  const TypeInfo& type = object.Type();
+  const Object* defaults = DefaultInstance(type);
+  auto* self = const_cast<Object*>(&object);  // address() only computes an address
+  for (const FieldInfo* field : type.AllFields()) {
+    void* value = field->address(self);
+    if (defaults && field->type->Equal(value, field->address(const_cast<Object*>(defaults)))) continue;
+    out[field->name] = field->type->Save(value, ctx);
+  }
+}
+
+}  // namespace engine

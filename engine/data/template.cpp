@@ -1,0 +1,31 @@
+#include "engine/data/template.h"
+
+#include <cassert>
+
+#include "engine/data/type_builder.h"
+#include "engine/scene/scene.h"
+
+namespace engine {
+
+Template::~Template() {
+  if (GameObject* root = root_.Get()) root->GetScene().DestroyImmediate(*root);
+}
+
+GameObject* Template::Root() const { return root_.Get(); }
+
+GameObject& Template::Instantiate(Scene& scene, Transform* parent) const {
+  assert(IsValid() && "instantiating a broken template: check IsValid() and report Errors()");
+  GameObject& copy = scene.Instantiate(*root_, parent);
+  copy.SetSourceTemplate(Ref<Object>(const_cast<Template*>(this)));
+  return copy;
+}
+
+void Template::SetBuilt(GameObject* root, Template* rootBase, std::vector<DataError> errors) {
+  root_ = root;
+  rootBase_ = rootBase;
+  errors_ = std::move(errors);
+}
+
+}  // namespace engine
+
+ENGINE_REGISTER_AS(engine::Template, engine::Asset, "Template")
