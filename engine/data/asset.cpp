@@ -12,4 +12,4 @@ void Asset::SetPath(std::string path) {
 
 }  // namespace engine
 
-ENGINE_REGISTER_AS(engine::Asset, void, "Asset")
+ENGINE_REGISTER_AS(engine::Asset, engine::Object, "Asset")

@@ -62,4 +62,4 @@ void Component::Reflect(TypeBuilder<Component>& type) { type.Operation("SetEnabl
 
 }  // namespace engine
 
-ENGINE_REGISTER_AS(engine::Component, void, "Component")
+ENGINE_REGISTER_AS(engine::Component, engine::Object, "Component")

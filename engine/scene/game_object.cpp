@@ -64,4 +64,4 @@ void GameObject::Reflect(TypeBuilder<GameObject>& type) { type.Operation("SetAct
 
 }  // namespace engine
 
-ENGINE_REGISTER_AS(engine::GameObject, void, "GameObject")
+ENGINE_REGISTER_AS(engine::GameObject, engine::Object, "GameObject")

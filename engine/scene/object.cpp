@@ -3,6 +3,7 @@
 #include <cassert>
 #include <vector>
 
+#include "engine/data/type_builder.h"
 #include "engine/data/type_registry.h"
 
 namespace engine {
@@ -69,3 +70,5 @@ Object* Object::Resolve(ObjectHandle handle) {
 std::size_t Object::LiveCount() { return Table().live; }
 
 }  // namespace engine
+
+ENGINE_REGISTER_AS(engine::Object, void, "Object")

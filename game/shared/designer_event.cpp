@@ -173,12 +173,17 @@ void LoadBinding(const Json& json, DesignerEventBase& event, const ValueType* ev
   if (!ok) return;
   const engine::TypeInfo& type = target->Type();
   std::string name = json["operation"].get<std::string>();
-  engine::PathScope opScope(ctx, "operation");
   auto ops = Bindable(type, name);
+  // Problems with the choice of operation are reported at "operation", a value that does
+  // not fit at "argument".
+  auto operationError = [&](const std::string& message) {
+    engine::PathScope scope(ctx, "operation");
+    ctx.Error(message);
+  };
   if (ops.empty()) {
     std::string nearest = NearestOperation(type, name);
-    ctx.Error(type.name + " has no operation \"" + name + "\"" +
-              (nearest.empty() ? "" : ", did you mean \"" + nearest + "\"?"));
+    operationError(type.name + " has no operation \"" + name + "\"" +
+                   (nearest.empty() ? "" : ", did you mean \"" + nearest + "\"?"));
     return;
   }
   EventBinding binding{target, name, engine::OwnedValue()};
@@ -194,18 +199,19 @@ void LoadBinding(const Json& json, DesignerEventBase& event, const ValueType* ev
         if (op->argument->Name() == wanted) chosen = op;
       }
       if (!chosen) {
-        ctx.Error(type.name + "." + name + " has no overload taking " + wanted);
+        operationError(type.name + "." + name + " has no overload taking " + wanted);
         return;
       }
     } else if (withArg.size() == 1) {
       chosen = withArg.front();
     } else if (withArg.empty()) {
-      ctx.Error(type.name + "." + name + " takes no argument; remove \"argument\"");
+      operationError(type.name + "." + name + " takes no argument; remove \"argument\"");
       return;
     } else {
       std::string names;
       for (const OperationInfo* op : withArg) names += (names.empty() ? "" : ", ") + op->argument->Name();
-      ctx.Error(type.name + "." + name + " has several overloads; say which with \"argumentType\": one of " + names);
+      operationError(type.name + "." + name + " has several overloads; say which with \"argumentType\": one of " +
+                     names);
       return;
     }
     binding.argument = engine::OwnedValue(*chosen->argument);
@@ -215,9 +221,9 @@ void LoadBinding(const Json& json, DesignerEventBase& event, const ValueType* ev
     const OperationInfo* dynamic = eventValue ? WithArgument(ops, *eventValue) : nullptr;
     if (!dynamic) {
       const OperationInfo* first = ops.front();
-      ctx.Error(type.name + "." + name + " takes an argument of type " + first->argument->Name() +
-                (eventValue ? ", which the event's " + eventValue->Name() + " value does not fit" : "") +
-                "; give a fixed \"argument\"");
+      operationError(type.name + "." + name + " takes an argument of type " + first->argument->Name() +
+                     (eventValue ? ", which the event's " + eventValue->Name() + " value does not fit" : "") +
+                     "; give a fixed \"argument\"");
       return;
     }
   }
