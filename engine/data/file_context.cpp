@@ -66,7 +66,12 @@ Json FileSaveContext::SceneObjectPath(ObjectHandle handle) {
   if (auto* c = dynamic_cast<Component*>(object)) t = &c->GetTransform();
   if (!t) return nullptr;
   if (root_ && (t == root_ || IsBelow(*root_, *t))) return PathBelow(*root_, *t);
-  if (markOutside_) return "\x01outside:" + std::to_string(t->Handle().index) + ":" + std::to_string(t->Handle().generation);
+  if (markOutside_) {
+    // Built by appending: GCC 12 warns falsely (-Wrestrict) on a chain of + here.
+    std::string marker = "\x01outside:";
+    marker.append(std::to_string(t->Handle().index)).append(":").append(std::to_string(t->Handle().generation));
+    return marker;
+  }
   return nullptr;
 }
 

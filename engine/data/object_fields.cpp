@@ -25,7 +25,7 @@ void LoadObjectFields(Object& object, const Json& json, std::initializer_list<st
                 (nearest.empty() ? "" : ", did you mean \"" + nearest + "\"?"));
       continue;
     }
-    field->type->Load(value, field->address(&object), ctx);
+    field->type->Load(value, field->Address(&object), ctx);
   }
 }
 
@@ -44,8 +44,8 @@ void SaveObjectFields(const Object& object, SaveContext& ctx, Json& out) {
   const Object* defaults = DefaultInstance(type);
   auto* self = const_cast<Object*>(&object);  // address() only computes an address
   for (const FieldInfo* field : type.AllFields()) {
-    void* value = field->address(self);
-    if (defaults && field->type->Equal(value, field->address(const_cast<Object*>(defaults)))) continue;
+    void* value = field->Address(self);
+    if (defaults && field->type->Equal(value, field->Address(const_cast<Object*>(defaults)))) continue;
     out[field->name] = field->type->Save(value, ctx);
   }
 }

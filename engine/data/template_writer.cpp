@@ -185,9 +185,9 @@ void TemplateWriter::DiffComponents(const GameObject& object, const GameObject& 
       for (const FieldInfo* field : type->AllFields()) {
         // Compared as each tree sees itself, so a reference to the instance's own model
         // equals the template's reference to its own.
-        Json a = field->type->Save(field->address(m), mineRelative);
-        Json b = field->type->Save(field->address(t), theirsRelative);
-        if (a != b) fields[field->name] = field->type->Save(field->address(m), inFile);
+        Json a = field->type->Save(field->Address(static_cast<Object*>(m)), mineRelative);
+        Json b = field->type->Save(field->Address(static_cast<Object*>(t)), theirsRelative);
+        if (a != b) fields[field->name] = field->type->Save(field->Address(static_cast<Object*>(m)), inFile);
       }
       if (!fields.empty()) change["fields"] = std::move(fields);
       if (change.size() > 2 + (k > 0 ? 1 : 0)) changes.push_back(std::move(change));

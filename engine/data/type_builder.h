@@ -36,6 +36,7 @@ class TypeBuilder {
     field.type = &ValueTypeOf<M>();
     field.flags = flags;
     field.address = [member](void* owner) -> void* { return &(Self(owner)->*member); };
+    if constexpr (std::is_trivially_copyable_v<M> && !IsRef<M>::value) field.trivialSize = sizeof(M);
     info_.fields.push_back(std::move(field));
     return *this;
   }

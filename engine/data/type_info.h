@@ -2,6 +2,7 @@
 // Data files, instantiation, bindings and delayed calls by name all go through it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -36,6 +37,27 @@ struct FieldInfo {
   // record itself for record types.
   std::function<void*(void*)> address;
   uint32_t flags = FIELD_NONE;
+  // Bytes to copy with memcpy for plain values without references; 0 for everything else.
+  std::size_t trivialSize = 0;
+
+  // The same address, from the field's offset once it is known: reflected classes use
+  // single inheritance from Object, so the offset is the same in every object.
+  void* Address(void* owner) const {
+    if (offset_ == UNKNOWN_OFFSET) {
+      offset_ = static_cast<char*>(address(owner)) - static_cast<char*>(owner);
+    }
+    return static_cast<char*>(owner) + offset_;
+  }
+  void* Address(const void* owner) const { return Address(const_cast<void*>(owner)); }
+  bool HasRefs() const {
+    if (hasRefs_ < 0) hasRefs_ = type->HasRefs() ? 1 : 0;
+    return hasRefs_ == 1;
+  }
+
+ private:
+  static constexpr std::ptrdiff_t UNKNOWN_OFFSET = PTRDIFF_MIN;
+  mutable std::ptrdiff_t offset_ = UNKNOWN_OFFSET;
+  mutable int8_t hasRefs_ = -1;
 };
 
 struct OperationInfo {
@@ -65,14 +87,19 @@ class TypeInfo {
   }
   bool IsAbstract() const { return create == nullptr; }
 
-  // Fields of the whole class chain, base class first.
-  std::vector<const FieldInfo*> AllFields() const;
+  // Fields of the whole class chain, base class first. Computed once: registration is over
+  // before any object is loaded or copied.
+  const std::vector<const FieldInfo*>& AllFields() const;
   const FieldInfo* FindField(std::string_view fieldName) const;
   // An operation by name and argument type (nullptr: none), searching base classes too.
   const OperationInfo* FindOperation(std::string_view opName, const ValueType* argument) const;
   // Every overload with that name, most derived first.
   std::vector<const OperationInfo*> FindOperations(std::string_view opName) const;
   std::vector<const OperationInfo*> AllOperations() const;
+
+ private:
+  mutable std::vector<const FieldInfo*> allFields_;
+  mutable bool allFieldsKnown_ = false;
 };
 
 }  // namespace engine

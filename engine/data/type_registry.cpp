@@ -92,14 +92,15 @@ std::string NearestOf(std::string_view name, const std::vector<std::string>& can
   return best;
 }
 
-std::vector<const FieldInfo*> TypeInfo::AllFields() const {
+const std::vector<const FieldInfo*>& TypeInfo::AllFields() const {
+  if (allFieldsKnown_) return allFields_;
   std::vector<const TypeInfo*> chain;
   for (const TypeInfo* t = this; t; t = t->base) chain.push_back(t);
-  std::vector<const FieldInfo*> out;
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    for (const FieldInfo& f : (*it)->fields) out.push_back(&f);
+    for (const FieldInfo& f : (*it)->fields) allFields_.push_back(&f);
   }
-  return out;
+  allFieldsKnown_ = true;
+  return allFields_;
 }
 
 const FieldInfo* TypeInfo::FindField(std::string_view fieldName) const {

@@ -166,7 +166,7 @@ void LoadRecordFields(const TypeInfo& type, const Json& json, void* owner, LoadC
                 (nearest.empty() ? "" : ", did you mean \"" + nearest + "\"?"));
       continue;
     }
-    field->type->Load(value, field->address(owner), ctx);
+    field->type->Load(value, field->Address(owner), ctx);
   }
 }
 
@@ -174,14 +174,14 @@ Json SaveRecordFields(const TypeInfo& type, const void* owner, SaveContext& ctx)
   Json out = Json::object();
   void* mutableOwner = const_cast<void*>(owner);  // address() only computes an address
   for (const FieldInfo* field : type.AllFields()) {
-    out[field->name] = field->type->Save(field->address(mutableOwner), ctx);
+    out[field->name] = field->type->Save(field->Address(mutableOwner), ctx);
   }
   return out;
 }
 
 bool RecordFieldsEqual(const TypeInfo& type, const void* a, const void* b) {
   for (const FieldInfo* field : type.AllFields()) {
-    if (!field->type->Equal(field->address(const_cast<void*>(a)), field->address(const_cast<void*>(b)))) {
+    if (!field->type->Equal(field->Address(const_cast<void*>(a)), field->Address(const_cast<void*>(b)))) {
       return false;
     }
   }
@@ -190,7 +190,7 @@ bool RecordFieldsEqual(const TypeInfo& type, const void* a, const void* b) {
 
 void VisitRecordRefs(const TypeInfo& type, void* owner, const RefVisitor& visit) {
   for (const FieldInfo* field : type.AllFields()) {
-    if (field->type->HasRefs()) field->type->VisitRefs(field->address(owner), visit);
+    if (field->type->HasRefs()) field->type->VisitRefs(field->Address(owner), visit);
   }
 }
 

@@ -10,6 +10,8 @@ namespace engine {
 
 GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene) {
   SetName(std::move(name));
+  // Most objects carry a few components: one allocation up front instead of regrowing.
+  components_.reserve(4);
   auto transform = std::make_unique<Transform>();
   transform->gameObject_ = this;
   transform_ = transform.get();

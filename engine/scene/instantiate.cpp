@@ -1,5 +1,7 @@
 // Scene::Instantiate: copies an object tree and remaps the references inside it.
+#include <algorithm>
 #include <cassert>
+#include <cstring>
 
 #include "engine/core/log.h"
 #include "engine/data/type_info.h"
@@ -9,9 +11,36 @@ namespace engine {
 
 namespace {
 
+// The source-to-copy map of the instantiation under way, keyed by the source's handle
+// index: a flat table keeps the copy from touching (and dirtying) the source objects.
+struct CloneSlot {
+  uint32_t epoch = 0;
+  ObjectHandle copy;
+};
+
+std::vector<CloneSlot>& CloneMap() {
+  static std::vector<CloneSlot> map;
+  return map;
+}
+
 uint32_t NextEpoch() {
   static uint32_t epoch = 0;
   return ++epoch;
+}
+
+void MapCopy(const Object& source, const Object& copy, uint32_t epoch) {
+  std::vector<CloneSlot>& map = CloneMap();
+  uint32_t index = source.Handle().index;
+  if (index >= map.size()) map.resize(std::max<std::size_t>(Object::HandleCapacity(), index + 1));
+  map[index] = {epoch, copy.Handle()};
+}
+
+const CloneSlot* CopyOf(ObjectHandle source, uint32_t epoch) {
+  const std::vector<CloneSlot>& map = CloneMap();
+  if (source.index >= map.size()) return nullptr;
+  const CloneSlot& slot = map[source.index];
+  // A stale handle to a slot reused by a source object must not map: check the object too.
+  return slot.epoch == epoch && Object::Resolve(source) ? &slot : nullptr;
 }
 
 }  // namespace
@@ -28,11 +57,10 @@ GameObject& Scene::CloneTree(const GameObject& original, uint32_t epoch) {
   to.localRotation_ = from.localRotation_;
   to.localScale_ = from.localScale_;
   to.eulerHint_ = from.eulerHint_;
-  original.cloneEpoch_ = epoch;
-  original.cloneTarget_ = copy.Handle();
-  from.cloneEpoch_ = epoch;
-  from.cloneTarget_ = to.Handle();
+  MapCopy(original, copy, epoch);
+  MapCopy(from, to, epoch);
 
+  if (original.components_.size() > copy.components_.capacity()) copy.components_.reserve(original.components_.size());
   for (std::size_t i = 1; i < original.components_.size(); ++i) {
     const Component& source = *original.components_[i];
     const TypeInfo& type = source.Type();
@@ -44,9 +72,9 @@ GameObject& Scene::CloneTree(const GameObject& original, uint32_t epoch) {
     }
     Component& c = copy.Attach(std::unique_ptr<Component>(made));
     c.enabled_ = source.enabled_;
-    source.cloneEpoch_ = epoch;
-    source.cloneTarget_ = c.Handle();
+    MapCopy(source, c, epoch);
   }
+  to.children_.reserve(from.Children().size());
   for (const Transform* child : from.Children()) {
     GameObject& childCopy = CloneTree(child->GetGameObject(), epoch);
     childCopy.detached_ = false;
@@ -70,8 +98,7 @@ GameObject& Scene::InstantiatePlaced(const GameObject& original, Transform* pare
   GameObject& root = CloneTree(original, epoch);
 
   const RefVisitor remap = [epoch](ObjectHandle& handle) {
-    const Object* target = Object::Resolve(handle);
-    if (target && target->cloneEpoch_ == epoch) handle = target->cloneTarget_;
+    if (const CloneSlot* slot = CopyOf(handle, epoch)) handle = slot->copy;
   };
   // Walk source and copy side by side: the copy has the same shape by construction.
   std::vector<std::pair<const GameObject*, GameObject*>> stack{{&original, &root}};
@@ -81,13 +108,17 @@ GameObject& Scene::InstantiatePlaced(const GameObject& original, Transform* pare
     std::size_t made = 1;
     for (std::size_t i = 1; i < source->components_.size(); ++i) {
       const Component& from = *source->components_[i];
-      if (from.cloneEpoch_ != epoch) continue;  // its type could not be made
+      if (!CopyOf(from.Handle(), epoch)) continue;  // its type could not be made
       Component& to = *copy->components_[made++];
       for (const FieldInfo* field : from.Type().AllFields()) {
-        void* src = field->address(const_cast<Component*>(&from));
-        void* dst = field->address(&to);
+        const void* src = field->Address(static_cast<const Object*>(&from));
+        void* dst = field->Address(static_cast<Object*>(&to));
+        if (field->trivialSize) {
+          std::memcpy(dst, src, field->trivialSize);
+          continue;
+        }
         field->type->Copy(src, dst);
-        if (field->type->HasRefs()) field->type->VisitRefs(dst, remap);
+        if (field->HasRefs()) field->type->VisitRefs(dst, remap);
       }
     }
     const auto& sourceChildren = source->GetTransform().Children();

@@ -69,6 +69,8 @@ Object* Object::Resolve(ObjectHandle handle) {
 
 std::size_t Object::LiveCount() { return Table().live; }
 
+std::size_t Object::HandleCapacity() { return Table().slots.size(); }
+
 }  // namespace engine
 
 ENGINE_REGISTER_AS(engine::Object, void, "Object")

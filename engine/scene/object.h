@@ -37,13 +37,11 @@ class Object {
   static Object* Resolve(ObjectHandle handle);
   // Number of live objects, for leak checks in tests.
   static std::size_t LiveCount();
+  // One more than the largest handle index in use: tables keyed by handle index fit in it.
+  static std::size_t HandleCapacity();
 
  private:
-  friend class Scene;  // instantiation keeps its source-to-copy map here, for speed
-
   ObjectHandle handle_;
-  mutable uint32_t cloneEpoch_ = 0;
-  mutable ObjectHandle cloneTarget_;
   mutable const TypeInfo* type_ = nullptr;
   std::string name_;
 };

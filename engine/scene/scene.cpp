@@ -14,13 +14,6 @@ std::vector<Ref<T>> Snapshot(const std::vector<T*>& items) {
   return std::vector<Ref<T>>(items.begin(), items.end());
 }
 
-std::vector<Ref<Component>> ComponentsOf(const GameObject& object) {
-  std::vector<Ref<Component>> out;
-  out.reserve(object.Components().size());
-  for (const auto& c : object.Components()) out.emplace_back(c.get());
-  return out;
-}
-
 void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
   out.push_back(&root);
   for (Transform* child : root.GetTransform().Children()) CollectSubtree(child->GetGameObject(), out);
@@ -89,21 +82,20 @@ GameObject* Scene::FindWithTag(std::string_view tag) const {
 }
 
 void Scene::OnActiveInHierarchyChanged(GameObject& object, bool active) {
+  // By index, looking each one up again: a hook may add or destroy components and children.
   if (RunsLifecycle()) {
-    for (const Ref<Component>& ref : ComponentsOf(object)) {
-      Component* c = ref.Get();
-      if (!c) continue;
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+      Component& c = *object.components_[i];
       if (active) {
-        ActivateComponent(*c);
+        ActivateComponent(c);
       } else {
-        DeactivateComponent(*c);
-        c->StopAllRoutines();
+        DeactivateComponent(c);
+        c.StopAllRoutines();
       }
     }
   }
-  for (const Ref<Transform>& child : Snapshot(object.GetTransform().Children())) {
-    if (child) child->GetGameObject().RefreshActiveInHierarchy();
-  }
+  const auto& children = object.GetTransform().Children();
+  for (std::size_t i = 0; i < children.size(); ++i) children[i]->GetGameObject().RefreshActiveInHierarchy();
 }
 
 void Scene::ActivateComponent(Component& c) {

@@ -1,0 +1,45 @@
+// stylerun-data: the designers' tool for the game's data folder.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/stylerun_data/commands.h"
+#include "engine/core/log.h"
+
+namespace {
+
+const char* USAGE =
+    "usage: stylerun-data COMMAND [ARGS]\n"
+    "\n"
+    "The designers' tool for the game's data folder: one JSON file per asset, named by its\n"
+    "path (styles/karate.json is the asset styles/karate).\n"
+    "\n"
+    "commands:\n"
+    "  validate [DATA_DIR]   check every file of DATA_DIR (default: data). Prints one line per\n"
+    "                        problem, FILE: JSON-PATH: what is wrong, and what was expected.\n"
+    "                        Exit status 0 when clean, 1 when problems were found, 2 for bad\n"
+    "                        arguments.\n"
+    "\n"
+    "  --help                show this text\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) {
+    std::fputs(USAGE, stderr);
+    return tool::EXIT_USAGE;
+  }
+  const std::string command = args.front();
+  args.erase(args.begin());
+  if (command == "--help" || command == "-h" || command == "help") {
+    std::fputs(USAGE, stdout);
+    return tool::EXIT_OK;
+  }
+  // Data problems are the output of the tool; engine chatter goes to stderr as warnings only.
+  engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+  if (command == "validate") return tool::Validate(args);
+  std::fprintf(stderr, "stylerun-data: unknown command \"%s\"\n\n%s", command.c_str(), USAGE);
+  return tool::EXIT_USAGE;
+}

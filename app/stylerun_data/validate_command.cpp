@@ -1,0 +1,31 @@
+#include <cstdio>
+#include <filesystem>
+
+#include "app/stylerun_data/commands.h"
+#include "engine/data/asset_database.h"
+#include "engine/data/data_source.h"
+
+namespace tool {
+
+int Validate(const std::vector<std::string>& args) {
+  if (args.size() > 1) {
+    std::fprintf(stderr, "stylerun-data validate: expected at most one DATA_DIR, got %zu arguments\n", args.size());
+    return EXIT_USAGE;
+  }
+  std::string dir = args.empty() ? "data" : args[0];
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) {
+    std::fprintf(stderr, "stylerun-data validate: \"%s\" is not a directory; give the data folder, e.g. data/\n",
+                 dir.c_str());
+    return EXIT_USAGE;
+  }
+  engine::DirectorySource source(dir);
+  engine::AssetDatabase db;
+  const auto& errors = db.Load(source);
+  for (const engine::DataError& e : errors) std::printf("%s\n", e.Format().c_str());
+  std::fprintf(stderr, "checked %zu files in %s: %zu problem%s\n", source.List().size(), dir.c_str(), errors.size(),
+               errors.size() == 1 ? "" : "s");
+  return errors.empty() ? EXIT_OK : EXIT_PROBLEMS;
+}
+
+}  // namespace tool
