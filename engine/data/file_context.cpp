@@ -19,7 +19,9 @@ ObjectHandle FileLoadContext::ResolveAsset(std::string_view path, const TypeInfo
     return {};
   }
   if (!asset->Type().IsA(expected)) {
-    Error("\"" + std::string(path) + "\" is a " + asset->Type().name + ", expected a " + expected.name);
+    std::string quoted = "\"";  // not "\"" + ...: GCC 12 warns falsely (-Wrestrict) on that form
+    quoted.append(path).append("\"");
+    Error(quoted + " is a " + asset->Type().name + ", expected a " + expected.name);
     return {};
   }
   return asset->Handle();
@@ -66,12 +68,7 @@ Json FileSaveContext::SceneObjectPath(ObjectHandle handle) {
   if (auto* c = dynamic_cast<Component*>(object)) t = &c->GetTransform();
   if (!t) return nullptr;
   if (root_ && (t == root_ || IsBelow(*root_, *t))) return PathBelow(*root_, *t);
-  if (markOutside_) {
-    // Built by appending: GCC 12 warns falsely (-Wrestrict) on a chain of + here.
-    std::string marker = "\x01outside:";
-    marker.append(std::to_string(t->Handle().index)).append(":").append(std::to_string(t->Handle().generation));
-    return marker;
-  }
+  if (markOutside_) return "\x01outside:" + std::to_string(t->Handle().index) + ":" + std::to_string(t->Handle().generation);
   return nullptr;
 }
 
