@@ -19,9 +19,9 @@ constexpr float FRAME = 0.02f;
 
 class LifecycleTest : public ::testing::Test {
  protected:
+  Journal journal;  // outlives the driver, whose objects still write to it as they go
   FrameDriver driver;
   engine::Scene& scene = driver.GetScene();
-  Journal journal;
 };
 
 // Creates an object during Update of the frame it is told to.
