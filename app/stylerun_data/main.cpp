@@ -21,6 +21,22 @@ const char* USAGE =
     "                        Exit status 0 when clean, 1 when problems were found, 2 for bad\n"
     "                        arguments.\n"
     "\n"
+    "  run DATA_DIR TEMPLATE OBJECT COMPONENT.OPERATION [ARGUMENT] [--seed N]\n"
+    "                        run an authoring operation of a component inside a level or\n"
+    "                        template and save the template back, e.g.\n"
+    "                          stylerun-data run data levels/level-01 Track Track.AddStraightPiece\n"
+    "                          stylerun-data run data levels/level-01 Enemies/Grid EnemyCreator.Create\n"
+    "                        OBJECT is the object's path in the template (\".\" for its root);\n"
+    "                        ARGUMENT is JSON (a bare word is a string). Afterwards every\n"
+    "                        stylized object is validated as the editor would, so the saved\n"
+    "                        level carries the models built for its styles. --seed fixes the\n"
+    "                        random draws of scattering operations.\n"
+    "\n"
+    "  restyle DATA_DIR [TEMPLATE ...]\n"
+    "                        validate every object of the templates (all by default) as the\n"
+    "                        editor would, rebuilding models for changed styles, and save\n"
+    "                        those that changed.\n"
+    "\n"
     "  --help                show this text\n";
 
 }  // namespace
@@ -40,6 +56,8 @@ int main(int argc, char** argv) {
   // Data problems are the output of the tool; engine chatter goes to stderr as warnings only.
   engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
   if (command == "validate") return tool::Validate(args);
+  if (command == "run") return tool::Run(args);
+  if (command == "restyle") return tool::Restyle(args);
   std::fprintf(stderr, "stylerun-data: unknown command \"%s\"\n\n%s", command.c_str(), USAGE);
   return tool::EXIT_USAGE;
 }
