@@ -1,8 +1,36 @@
 #include "engine/platform/job_system.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace engine {
+
+namespace {
+
+// Jobs come in bursts (a frame's jobs, one after another), and a sleeping thread takes tens
+// of microseconds to wake: threads spin, yielding the core, for a short while before they
+// sleep.
+constexpr auto SPIN_TIME = std::chrono::microseconds(200);
+
+template <class Done>
+bool SpinUntil(Done done) {
+  auto until = std::chrono::steady_clock::now() + SPIN_TIME;
+  for (int i = 0;; ++i) {
+    if (done()) return true;
+    if ((i & 15) == 15 && std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::yield();
+  }
+}
+
+// Waits until `value` reads 0: spinning first, then sleeping on it.
+void WaitForZero(std::atomic<int>& value) {
+  if (SpinUntil([&] { return value.load(std::memory_order_acquire) == 0; })) return;
+  for (int v = value.load(std::memory_order_acquire); v > 0; v = value.load(std::memory_order_acquire)) {
+    value.wait(v, std::memory_order_acquire);
+  }
+}
+
+}  // namespace
 
 int JobSystem::DefaultWorkerCount() {
   int threads = static_cast<int>(std::thread::hardware_concurrency());
@@ -20,11 +48,6 @@ JobSystem::~JobSystem() {
   }
   wake_.notify_all();
   for (std::thread& t : workers_) t.join();
-}
-
-void JobSystem::Resolve(TransformAccessArray& set) {
-  set.resolved_.resize(set.transforms_.size());
-  for (std::size_t i = 0; i < set.transforms_.size(); ++i) set.resolved_[i] = set.transforms_[i].Get();
 }
 
 void JobSystem::RunChunks() {
@@ -55,29 +78,27 @@ void JobSystem::Run(int count, int grain, Body call, void* body) {
     std::lock_guard lock(mutex_);
     ++jobNumber_;
     jobOpen_ = true;
+    latestJob_.store(jobNumber_, std::memory_order_release);
   }
   wake_.notify_all();
   RunChunks();
-  for (int left = chunksLeft_.load(std::memory_order_acquire); left > 0;
-       left = chunksLeft_.load(std::memory_order_acquire)) {
-    chunksLeft_.wait(left, std::memory_order_acquire);
-  }
+  WaitForZero(chunksLeft_);
   {
     std::lock_guard lock(mutex_);
     jobOpen_ = false;
   }
   // A worker that joined late may still be looking for a chunk; the job's fields stay put
   // until it has left.
-  for (int in = workersInJob_.load(std::memory_order_acquire); in > 0;
-       in = workersInJob_.load(std::memory_order_acquire)) {
-    workersInJob_.wait(in, std::memory_order_acquire);
-  }
+  WaitForZero(workersInJob_);
 }
 
 void JobSystem::WorkerLoop() {
   uint64_t seen = 0;
   std::unique_lock lock(mutex_);
   while (true) {
+    lock.unlock();
+    SpinUntil([&] { return latestJob_.load(std::memory_order_acquire) != seen; });
+    lock.lock();
     wake_.wait(lock, [&] { return stopping_ || (jobOpen_ && jobNumber_ != seen); });
     if (stopping_) return;
     seen = jobNumber_;

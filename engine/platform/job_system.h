@@ -43,14 +43,15 @@ class JobSystem final : public EngineModule {
         const_cast<void*>(static_cast<const void*>(&body)));
   }
 
-  // Calls `job(index, access)` once for each live transform of the set, in parallel.
+  // Calls `job(index, access)` once for each live transform of the set, in parallel. The
+  // workers look the transforms up themselves: the handle table is only read while the
+  // calling (main) thread waits here, so nothing writes it meanwhile.
   template <class F>
-  void RunOnTransforms(TransformAccessArray& set, F&& job, int grain = DEFAULT_GRAIN) {
-    Resolve(set);
-    Transform* const* transforms = set.resolved_.data();
+  void RunOnTransforms(const TransformAccessArray& set, F&& job, int grain = DEFAULT_GRAIN) {
+    const Ref<Transform>* transforms = set.transforms_.data();
     ParallelFor(set.Length(), grain, [&job, transforms](int begin, int end) {
       for (int i = begin; i < end; ++i) {
-        if (Transform* t = transforms[i]) {
+        if (Transform* t = transforms[i].Get()) {
           TransformAccess access(*t);
           job(i, access);
         }
@@ -62,7 +63,6 @@ class JobSystem final : public EngineModule {
   using Body = void (*)(void* body, int begin, int end);
 
   void Run(int count, int grain, Body call, void* body);
-  static void Resolve(TransformAccessArray& set);
   void WorkerLoop();
   void RunChunks();
 
@@ -82,6 +82,7 @@ class JobSystem final : public EngineModule {
   std::atomic<int> nextChunk_{0};
   std::atomic<int> chunksLeft_{0};
   std::atomic<int> workersInJob_{0};
+  std::atomic<uint64_t> latestJob_{0};  // jobNumber_, readable without the lock
 };
 
 }  // namespace engine

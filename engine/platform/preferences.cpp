@@ -18,7 +18,12 @@ namespace engine {
 
 namespace {
 
-std::string Quoted(const std::filesystem::path& p) { return "\"" + p.string() + "\""; }
+std::string Quoted(const std::filesystem::path& p) {
+  std::string text = "\"";
+  text += p.string();
+  text += '"';
+  return text;
+}
 
 bool WriteAll(int fd, const std::string& text) {
   std::size_t written = 0;

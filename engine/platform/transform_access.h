@@ -36,7 +36,6 @@ class TransformAccessArray {
  private:
   friend class JobSystem;
   std::vector<Ref<Transform>> transforms_;
-  std::vector<Transform*> resolved_;  // filled on the main thread before each run
 };
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #include "engine/tween/tweens.h"
 
-#include <cassert>
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/quat.h"
@@ -15,40 +15,43 @@ namespace engine {
 bool Tween::IsActive() const { return tweens_ && tweens_->Live(index_, generation_); }
 
 Tween& Tween::SetEase(Ease ease) {
-  if (auto* r = tweens_ ? tweens_->Live(index_, generation_) : nullptr) r->ease = ease;
+  if (auto* c = tweens_ ? tweens_->Live(index_, generation_) : nullptr) c->ease = ease;
   return *this;
 }
 
 Tween& Tween::SetRealTime(bool realTime) {
-  if (auto* r = tweens_ ? tweens_->Live(index_, generation_) : nullptr) r->realTime = realTime;
+  if (auto* c = tweens_ ? tweens_->Live(index_, generation_) : nullptr) {
+    c->flags = realTime ? (c->flags | Tweens::FLAG_REAL_TIME) : (c->flags & ~Tweens::FLAG_REAL_TIME);
+  }
   return *this;
 }
 
 Tween& Tween::SetTarget(const Object& target) {
-  if (auto* r = tweens_ ? tweens_->Live(index_, generation_) : nullptr) r->target = target.Handle();
+  if (auto* c = tweens_ ? tweens_->Live(index_, generation_) : nullptr) {
+    c->flags |= Tweens::FLAG_HAS_TARGET;
+    tweens_->X(index_).target = target.Handle();
+  }
   return *this;
 }
 
 Tween& Tween::OnComplete(TweenCallback callback) {
-  if (auto* r = tweens_ ? tweens_->Live(index_, generation_) : nullptr) r->onComplete = std::move(callback);
+  if (tweens_ && tweens_->Live(index_, generation_)) tweens_->X(index_).onComplete = std::move(callback);
   return *this;
 }
 
 void Tween::Kill() {
-  if (auto* r = tweens_ ? tweens_->Live(index_, generation_) : nullptr) {
-    if (r->state == Tweens::State::Running) tweens_->MarkDead(*r);
-  }
+  if (tweens_ && tweens_->Live(index_, generation_) && tweens_->IsRunning(index_)) tweens_->MarkDead(index_);
 }
 
 void Tween::Complete(bool withCallbacks) {
-  if (auto* r = tweens_ ? tweens_->Live(index_, generation_) : nullptr) {
-    if (r->state == Tweens::State::Running) tweens_->CompleteRecord(index_, withCallbacks);
+  if (tweens_ && tweens_->Live(index_, generation_) && tweens_->IsRunning(index_)) {
+    tweens_->CompleteRecord(index_, withCallbacks);
   }
 }
 
 Sequence& Sequence::Append(Tween step) {
-  Tweens::Record* seq = tweens_ ? tweens_->Live(index_, generation_) : nullptr;
-  if (seq && step.tweens_ == tweens_ && step.index_ != index_ && tweens_->Live(step.index_, step.generation_)) {
+  if (tweens_ && tweens_->Live(index_, generation_) && step.tweens_ == tweens_ && step.index_ != index_ &&
+      tweens_->Live(step.index_, step.generation_)) {
     tweens_->AppendStep(index_, step.index_);
   }
   return *this;
@@ -61,8 +64,10 @@ Tweens::Tweens() = default;
 Tweens::~Tweens() {
   for (auto& chunk : chunks_) {
     for (std::size_t i = 0; i < CHUNK_SIZE; ++i) {
-      Record& r = chunk[i];
-      if (r.state != State::Free && r.state != State::Dead && r.destroyAccess) r.destroyAccess(r.access);
+      State state = chunk->core[i].state;
+      if (state != State::Free && state != State::Dead && chunk->extra[i].destroyAccess) {
+        chunk->extra[i].destroyAccess(chunk->core[i].access);
+      }
     }
   }
 }
@@ -70,9 +75,8 @@ Tweens::~Tweens() {
 void Tweens::Attach(Scene& scene) { clock_ = &scene.Clock(); }
 
 void Tweens::Grow() {
-  auto chunk = std::make_unique<Record[]>(CHUNK_SIZE);
   uint32_t base = static_cast<uint32_t>(chunks_.size() * CHUNK_SIZE);
-  chunks_.push_back(std::move(chunk));
+  chunks_.push_back(std::make_unique<Chunk>());
   free_.reserve(chunks_.size() * CHUNK_SIZE);
   active_.reserve(chunks_.size() * CHUNK_SIZE);
   // Lowest indices first out, so a warm pool is walked in memory order.
@@ -83,74 +87,79 @@ void Tweens::Reserve(std::size_t count) {
   while (PoolSize() < count) Grow();
 }
 
-Tweens::Record* Tweens::Live(uint32_t index, uint32_t generation) {
+Tweens::Core* Tweens::Live(uint32_t index, uint32_t generation) {
   if (index >= PoolSize()) return nullptr;
-  Record& r = At(index);
-  if (r.generation != generation || r.state == State::Free || r.state == State::Dead) return nullptr;
-  return &r;
+  Core& c = C(index);
+  if (c.generation != generation || c.state == State::Free || c.state == State::Dead) return nullptr;
+  return &c;
 }
 
 uint32_t Tweens::NewRecord(uint8_t kind, float duration) {
   if (free_.empty()) Grow();
   uint32_t index = free_.back();
   free_.pop_back();
-  Record& r = At(index);
-  r.kind = kind;
-  r.state = State::Running;
-  r.duration = duration > 0.0f ? duration : 0.0f;
-  r.elapsed = 0.0f;
-  r.ease = DEFAULT_EASE;
-  r.started = false;
-  r.realTime = false;
-  r.target = {};
-  r.set = nullptr;
-  r.get = nullptr;
-  r.destroyAccess = nullptr;
-  r.firstStep = r.lastStep = r.currentStep = r.nextStep = NONE;
+  Core& c = C(index);
+  c.kind = kind;
+  c.state = State::Running;
+  c.duration = duration > 0.0f ? duration : 0.0f;
+  c.elapsed = 0.0f;
+  c.ease = DEFAULT_EASE;
+  c.flags = 0;
+  c.set = nullptr;
+  Extra& x = X(index);
+  x.target = {};
+  x.get = nullptr;
+  x.destroyAccess = nullptr;
+  x.firstStep = x.lastStep = x.currentStep = x.nextStep = NONE;
   active_.push_back(index);
   return index;
 }
 
-void Tweens::MarkDead(Record& r) {
-  r.state = State::Dead;
-  ++r.generation;
-  if (r.destroyAccess) r.destroyAccess(r.access);
-  r.destroyAccess = nullptr;
-  r.onComplete.Reset();
-  for (uint32_t s = r.firstStep; s != NONE; s = At(s).nextStep) {
-    if (At(s).state == State::Step) MarkDead(At(s));
+void Tweens::MarkDead(uint32_t index) {
+  Core& c = C(index);
+  Extra& x = X(index);
+  c.state = State::Dead;
+  ++c.generation;
+  if (x.destroyAccess) x.destroyAccess(c.access);
+  x.destroyAccess = nullptr;
+  x.onComplete.Reset();
+  for (uint32_t s = x.firstStep; s != NONE; s = X(s).nextStep) {
+    if (C(s).state == State::Step) MarkDead(s);
   }
 }
 
 void Tweens::Release(uint32_t index) {
-  Record& r = At(index);
-  for (uint32_t s = r.firstStep; s != NONE;) {
-    uint32_t next = At(s).nextStep;
+  Extra& x = X(index);
+  for (uint32_t s = x.firstStep; s != NONE;) {
+    uint32_t next = X(s).nextStep;
     Release(s);
     s = next;
   }
-  r.firstStep = r.lastStep = r.currentStep = r.nextStep = NONE;
-  r.state = State::Free;
-  r.owned = false;
+  x.firstStep = x.lastStep = x.currentStep = x.nextStep = NONE;
+  x.owned = false;
+  C(index).state = State::Free;
   free_.push_back(index);
 }
 
 void Tweens::AppendStep(uint32_t sequence, uint32_t step) {
-  Record& s = At(step);
+  Core& s = C(step);
   if (s.state != State::Running || s.kind == KIND_SEQUENCE) return;
   s.state = State::Step;  // dropped from the active list at the next compaction
-  s.owned = true;         // released with its sequence
-  s.started = false;
+  s.flags &= ~FLAG_STARTED;
   s.elapsed = 0.0f;
-  Record& seq = At(sequence);
+  X(step).owned = true;  // released with its sequence
+  Extra& seq = X(sequence);
   if (seq.lastStep == NONE) {
     seq.firstStep = seq.currentStep = step;
   } else {
-    At(seq.lastStep).nextStep = step;
+    X(seq.lastStep).nextStep = step;
   }
   seq.lastStep = step;
-  seq.duration += s.duration;
-  if (seq.target.IsNull()) seq.target = s.target;
+  C(sequence).duration += s.duration;
+  if ((s.flags & FLAG_HAS_TARGET) && !(C(sequence).flags & FLAG_HAS_TARGET)) {
+    C(sequence).flags |= FLAG_HAS_TARGET;
+    seq.target = X(step).target;
+  }
 }
 
 // --- Starting --------------------------------------------------------------------------
@@ -158,129 +167,133 @@ void Tweens::AppendStep(uint32_t sequence, uint32_t step) {
 Tween Tweens::ShakePosition(Transform& transform, float duration, Vec3 strength, int vibrato, float randomness,
                             bool snapping, bool fadeOut) {
   uint32_t index = NewRecord(KIND_SHAKE, duration);
-  Record& r = At(index);
-  r.shaken = transform.Handle();
-  r.target = transform.Handle();
-  r.strength = strength;
-  r.randomness = randomness;
-  r.moves = std::max(2, static_cast<int>(std::lround(static_cast<float>(vibrato) * r.duration)));
-  r.snapping = snapping;
-  r.fadeOut = fadeOut;
-  r.rng.Seed(rng_.NextU32() | (uint64_t{rng_.NextU32()} << 32));
-  return Tween(this, index, r.generation);
+  Core& c = C(index);
+  Extra& x = X(index);
+  c.flags |= FLAG_HAS_TARGET;
+  x.shaken = transform.Handle();
+  x.target = transform.Handle();
+  x.strength = strength;
+  x.randomness = randomness;
+  x.moves = std::max(2, static_cast<int>(std::lround(static_cast<float>(vibrato) * c.duration)));
+  x.snapping = snapping;
+  x.fadeOut = fadeOut;
+  x.rng.Seed(rng_.NextU32() | (uint64_t{rng_.NextU32()} << 32));
+  return Tween(this, index, c.generation);
 }
 
 Sequence Tweens::CreateSequence() {
   uint32_t index = NewRecord(KIND_SEQUENCE, 0.0f);
-  return Sequence(this, index, At(index).generation);
+  return Sequence(this, index, C(index).generation);
 }
 
 // --- Advancing -------------------------------------------------------------------------
 
-void Tweens::Begin(Record& r) {
-  r.started = true;
-  switch (r.kind) {
-    case KIND_FLOAT: r.get(r.access, &r.from); break;
-    case KIND_COLOUR: r.get(r.access, &r.colourFrom); break;
+void Tweens::Begin(uint32_t index) {
+  Core& c = C(index);
+  Extra& x = X(index);
+  c.flags |= FLAG_STARTED;
+  switch (c.kind) {
+    case KIND_FLOAT: x.get(c.access, &c.from); break;
+    case KIND_COLOUR: x.get(c.access, &x.colourFrom); break;
     case KIND_SHAKE:
-      if (auto* t = static_cast<Transform*>(Object::Resolve(r.shaken))) r.origin = t->LocalPosition();
-      r.move = 0;
-      r.moveTo = Vec3::Zero();
-      r.direction = Vec3::Zero();
-      NextShakeMove(r);
+      if (auto* t = static_cast<Transform*>(Object::Resolve(x.shaken))) x.origin = t->LocalPosition();
+      x.move = 0;
+      x.moveTo = Vec3::Zero();
+      x.direction = Vec3::Zero();
+      NextShakeMove(x);
       break;
     default: break;
   }
 }
 
-void Tweens::NextShakeMove(Record& r) {
-  r.moveFrom = r.moveTo;
-  ++r.move;
-  if (r.move >= r.moves) {
-    r.moveTo = Vec3::Zero();
+void Tweens::NextShakeMove(Extra& x) {
+  x.moveFrom = x.moveTo;
+  ++x.move;
+  if (x.move >= x.moves) {
+    x.moveTo = Vec3::Zero();
     return;
   }
   Vec3 dir;
-  if (r.direction.SqrLength() == 0.0f) {
-    dir = Vec3(r.rng.Range(-1.0f, 1.0f), r.rng.Range(-1.0f, 1.0f), r.rng.Range(-1.0f, 1.0f)).Normalized();
+  if (x.direction.SqrLength() == 0.0f) {
+    dir = Vec3(x.rng.Range(-1.0f, 1.0f), x.rng.Range(-1.0f, 1.0f), x.rng.Range(-1.0f, 1.0f)).Normalized();
     if (dir.SqrLength() == 0.0f) dir = Vec3::Right();
   } else {
     // Roughly back the other way, turned by up to `randomness` about a random axis.
-    Vec3 axis = Vec3(r.rng.Range(-1.0f, 1.0f), r.rng.Range(-1.0f, 1.0f), r.rng.Range(-1.0f, 1.0f));
-    float angle = r.rng.Range(-r.randomness, r.randomness);
-    dir = (Quat::AngleAxis(angle, axis) * -r.direction).Normalized();
+    Vec3 axis(x.rng.Range(-1.0f, 1.0f), x.rng.Range(-1.0f, 1.0f), x.rng.Range(-1.0f, 1.0f));
+    float angle = x.rng.Range(-x.randomness, x.randomness);
+    dir = (Quat::AngleAxis(angle, axis) * -x.direction).Normalized();
   }
-  r.direction = dir;
-  float amplitude = r.fadeOut ? 1.0f - static_cast<float>(r.move) / static_cast<float>(r.moves) : 1.0f;
-  r.moveTo = Vec3::Scale(dir, r.strength) * amplitude;
+  x.direction = dir;
+  float amplitude = x.fadeOut ? 1.0f - static_cast<float>(x.move) / static_cast<float>(x.moves) : 1.0f;
+  x.moveTo = Vec3::Scale(dir, x.strength) * amplitude;
 }
 
-void Tweens::ApplyShake(Record& r, float t) {
-  auto* transform = static_cast<Transform*>(Object::Resolve(r.shaken));
+void Tweens::ApplyShake(uint32_t index, float t) {
+  Extra& x = X(index);
+  auto* transform = static_cast<Transform*>(Object::Resolve(x.shaken));
   if (!transform) return;
-  float progress = Evaluate(r.ease, t) * static_cast<float>(r.moves);
-  while (r.move < r.moves && progress >= static_cast<float>(r.move)) NextShakeMove(r);
-  Vec3 offset = Vec3::LerpUnclamped(r.moveFrom, r.moveTo, Clamp01(progress - static_cast<float>(r.move - 1)));
+  float progress = Evaluate(C(index).ease, t) * static_cast<float>(x.moves);
+  while (x.move < x.moves && progress >= static_cast<float>(x.move)) NextShakeMove(x);
+  Vec3 offset = Vec3::LerpUnclamped(x.moveFrom, x.moveTo, Clamp01(progress - static_cast<float>(x.move - 1)));
   if (t >= 1.0f) offset = Vec3::Zero();
-  if (r.snapping) offset = {std::round(offset.x), std::round(offset.y), std::round(offset.z)};
-  transform->SetLocalPosition(r.origin + offset);
+  if (x.snapping) offset = {std::round(offset.x), std::round(offset.y), std::round(offset.z)};
+  transform->SetLocalPosition(x.origin + offset);
 }
 
-void Tweens::Apply(Record& r, float t) {
-  switch (r.kind) {
+void Tweens::Apply(uint32_t index, float t) {
+  Core& c = C(index);
+  switch (c.kind) {
     case KIND_FLOAT: {
-      float v = r.from + (r.to - r.from) * Evaluate(r.ease, t);
-      r.set(r.access, &v);
+      float v = c.from + (c.to - c.from) * Evaluate(c.ease, t);
+      c.set(c.access, &v);
       break;
     }
     case KIND_COLOUR: {
-      float e = Evaluate(r.ease, t);
-      Rgba c{r.colourFrom.r + (r.colourTo.r - r.colourFrom.r) * e, r.colourFrom.g + (r.colourTo.g - r.colourFrom.g) * e,
-             r.colourFrom.b + (r.colourTo.b - r.colourFrom.b) * e, r.colourFrom.a + (r.colourTo.a - r.colourFrom.a) * e};
-      r.set(r.access, &c);
+      const Extra& x = X(index);
+      float e = Evaluate(c.ease, t);
+      Rgba v{x.colourFrom.r + (x.colourTo.r - x.colourFrom.r) * e, x.colourFrom.g + (x.colourTo.g - x.colourFrom.g) * e,
+             x.colourFrom.b + (x.colourTo.b - x.colourFrom.b) * e, x.colourFrom.a + (x.colourTo.a - x.colourFrom.a) * e};
+      c.set(c.access, &v);
       break;
     }
-    case KIND_SHAKE: ApplyShake(r, t); break;
+    case KIND_SHAKE: ApplyShake(index, t); break;
     default: break;
   }
 }
 
 bool Tweens::Advance(uint32_t index, float dt, float& leftover) {
-  Record& r = At(index);
-  if (r.kind == KIND_SEQUENCE) return AdvanceSequence(index, dt, leftover);
-  if (!r.started) Begin(r);
-  r.elapsed += dt;
-  bool done = r.elapsed >= r.duration;
-  leftover = done ? r.elapsed - r.duration : 0.0f;
-  Apply(r, done ? 1.0f : r.elapsed / r.duration);
+  Core& c = C(index);
+  if (c.kind == KIND_SEQUENCE) return AdvanceSequence(index, dt, leftover);
+  if (!(c.flags & FLAG_STARTED)) Begin(index);
+  c.elapsed += dt;
+  bool done = c.elapsed >= c.duration;
+  leftover = done ? c.elapsed - c.duration : 0.0f;
+  Apply(index, done ? 1.0f : c.elapsed / c.duration);
   return done;
 }
 
 bool Tweens::AdvanceSequence(uint32_t index, float dt, float& leftover) {
   float remaining = dt;
   while (true) {
-    uint32_t step = At(index).currentStep;
+    uint32_t step = X(index).currentStep;
     if (step == NONE) {
       leftover = remaining;
       return true;
     }
     float left = 0.0f;
     if (!Advance(step, remaining, left)) return false;
-    Record& s = At(step);
-    TweenCallback callback = std::move(s.onComplete);
-    uint32_t next = s.nextStep;
+    TweenCallback callback = std::move(X(step).onComplete);
+    uint32_t next = X(step).nextStep;
     if (callback) callback();
-    Record& seq = At(index);
-    if (seq.state != State::Running) return false;  // the step's callback ended the sequence
-    seq.currentStep = next;
+    if (!IsRunning(index)) return false;  // the step's callback ended the sequence
+    X(index).currentStep = next;
     remaining = left;
   }
 }
 
 void Tweens::Finish(uint32_t index, bool callCallback) {
-  Record& r = At(index);
-  TweenCallback callback = std::move(r.onComplete);
-  MarkDead(r);
+  TweenCallback callback = std::move(X(index).onComplete);
+  MarkDead(index);
   if (callCallback && callback) callback();
 }
 
@@ -290,21 +303,29 @@ void Tweens::AfterRoutines() {
   const std::size_t count = active_.size();
   for (std::size_t i = 0; i < count; ++i) {
     uint32_t index = active_[i];
-    Record& r = At(index);
-    if (r.state != State::Running) continue;
-    if (!r.target.IsNull() && !Object::Resolve(r.target)) {
-      MarkDead(r);
+    Core& c = C(index);
+    if (c.state != State::Running) continue;
+    if ((c.flags & FLAG_HAS_TARGET) && !Object::Resolve(X(index).target)) {
+      MarkDead(index);
+      continue;
+    }
+    const float step = (c.flags & FLAG_REAL_TIME) ? realDt : dt;
+    // The common case, a started float tween short of its end, without the general path.
+    if (c.kind == KIND_FLOAT && (c.flags & FLAG_STARTED) && c.elapsed + step < c.duration) {
+      c.elapsed += step;
+      float v = c.from + (c.to - c.from) * Evaluate(c.ease, c.elapsed / c.duration);
+      c.set(c.access, &v);
       continue;
     }
     float leftover = 0.0f;
-    if (Advance(index, r.realTime ? realDt : dt, leftover) && At(index).state == State::Running) Finish(index, true);
+    if (Advance(index, step, leftover) && IsRunning(index)) Finish(index, true);
   }
   std::size_t kept = 0;
   for (uint32_t index : active_) {
-    State state = At(index).state;
+    State state = C(index).state;
     if (state == State::Running) {
       active_[kept++] = index;
-    } else if (state == State::Dead && !At(index).owned) {
+    } else if (state == State::Dead && !X(index).owned) {
       Release(index);
     }
   }
@@ -314,29 +335,26 @@ void Tweens::AfterRoutines() {
 // --- Stopping --------------------------------------------------------------------------
 
 void Tweens::CompleteRecord(uint32_t index, bool withCallbacks) {
-  Record& r = At(index);
-  if (r.kind == KIND_SEQUENCE) {
-    for (uint32_t step = r.currentStep; step != NONE; step = At(step).nextStep) {
-      Record& s = At(step);
-      if (!s.started) Begin(s);
-      Apply(s, 1.0f);
-      TweenCallback callback = std::move(At(step).onComplete);
+  if (C(index).kind == KIND_SEQUENCE) {
+    for (uint32_t step = X(index).currentStep; step != NONE; step = X(step).nextStep) {
+      if (!(C(step).flags & FLAG_STARTED)) Begin(step);
+      Apply(step, 1.0f);
+      TweenCallback callback = std::move(X(step).onComplete);
       if (withCallbacks && callback) callback();
-      if (At(index).state != State::Running) return;
+      if (!IsRunning(index)) return;
     }
   } else {
-    if (!r.started) Begin(r);
-    Apply(r, 1.0f);
+    if (!(C(index).flags & FLAG_STARTED)) Begin(index);
+    Apply(index, 1.0f);
   }
-  if (At(index).state == State::Running) Finish(index, withCallbacks);
+  if (IsRunning(index)) Finish(index, withCallbacks);
 }
 
 int Tweens::Kill(const Object& target) {
   int n = 0;
   for (uint32_t index : active_) {
-    Record& r = At(index);
-    if (r.state == State::Running && r.target == target.Handle()) {
-      MarkDead(r);
+    if (IsRunning(index) && (C(index).flags & FLAG_HAS_TARGET) && X(index).target == target.Handle()) {
+      MarkDead(index);
       ++n;
     }
   }
@@ -349,7 +367,7 @@ int Tweens::Complete(const Object& target, bool withCallbacks) {
   const std::size_t count = active_.size();
   for (std::size_t i = 0; i < count; ++i) {
     uint32_t index = active_[i];
-    if (At(index).state == State::Running && At(index).target == target.Handle()) {
+    if (IsRunning(index) && (C(index).flags & FLAG_HAS_TARGET) && X(index).target == target.Handle()) {
       CompleteRecord(index, withCallbacks);
       ++n;
     }
@@ -359,13 +377,13 @@ int Tweens::Complete(const Object& target, bool withCallbacks) {
 
 void Tweens::KillAll() {
   for (uint32_t index : active_) {
-    if (At(index).state == State::Running) MarkDead(At(index));
+    if (IsRunning(index)) MarkDead(index);
   }
 }
 
 std::size_t Tweens::ActiveCount() const {
   std::size_t n = 0;
-  for (uint32_t index : active_) n += At(index).state == State::Running ? 1 : 0;
+  for (uint32_t index : active_) n += C(index).state == State::Running ? 1 : 0;
   return n;
 }
 

@@ -94,20 +94,18 @@ class Tweens final : public EngineModule {
     static_assert(std::is_invocable_r_v<float, G&>, "getter must return the value");
     static_assert(std::is_invocable_v<S&, float>, "setter must take the value");
     uint32_t index = NewRecord(KIND_FLOAT, duration);
-    Record& r = At(index);
-    r.to = endValue;
-    BindAccess<float>(r, std::move(getter), std::move(setter));
-    return Tween(this, index, r.generation);
+    C(index).to = endValue;
+    BindAccess<float>(index, std::move(getter), std::move(setter));
+    return Tween(this, index, C(index).generation);
   }
   template <class G, class S>
   Tween ToColour(G getter, S setter, Rgba endValue, float duration) {
     static_assert(std::is_invocable_r_v<Rgba, G&>, "getter must return the colour");
     static_assert(std::is_invocable_v<S&, Rgba>, "setter must take the colour");
     uint32_t index = NewRecord(KIND_COLOUR, duration);
-    Record& r = At(index);
-    r.colourTo = endValue;
-    BindAccess<Rgba>(r, std::move(getter), std::move(setter));
-    return Tween(this, index, r.generation);
+    X(index).colourTo = endValue;
+    BindAccess<Rgba>(index, std::move(getter), std::move(setter));
+    return Tween(this, index, C(index).generation);
   }
   // Shakes the transform's local position about where it is when the shake begins: `vibrato`
   // moves per second, each up to `strength` on its axis, each turned away from the one before
@@ -148,8 +146,13 @@ class Tweens final : public EngineModule {
 
   enum class State : uint8_t { Free, Running, Step, Dead };
 
-  struct Record {
-    // Everything the advance of a float tween reads sits in the first cache line.
+  static constexpr uint8_t FLAG_STARTED = 1;
+  static constexpr uint8_t FLAG_REAL_TIME = 2;
+  static constexpr uint8_t FLAG_HAS_TARGET = 4;
+
+  // What the advance of a float tween reads, one cache line per tween; the pool keeps these
+  // side by side so a frame streams through them.
+  struct alignas(64) Core {
     void (*set)(void* access, const void* value) = nullptr;
     alignas(8) unsigned char access[ACCESS_CAPACITY];
     float elapsed = 0.0f;
@@ -159,12 +162,15 @@ class Tweens final : public EngineModule {
     uint8_t kind = KIND_FLOAT;
     Ease ease = DEFAULT_EASE;
     State state = State::Free;
-    bool started = false;
+    uint8_t flags = 0;
     uint32_t generation = 1;
+  };
+  static_assert(sizeof(Core) == 64, "a tween's hot fields must fill one cache line");
 
+  // The rest of a tween, touched when it starts, ends, or is not a plain float tween.
+  struct Extra {
     void (*get)(void* access, void* value) = nullptr;
     void (*destroyAccess)(void* access) = nullptr;
-    bool realTime = false;
     bool owned = false;  // a step of a sequence
     ObjectHandle target;
     TweenCallback onComplete;
@@ -189,29 +195,38 @@ class Tweens final : public EngineModule {
     bool fadeOut = true;
     Random rng;
   };
-  static_assert(offsetof(Record, generation) + sizeof(uint32_t) <= 64, "hot fields must share one cache line");
+
+  struct Chunk {
+    Core core[CHUNK_SIZE];
+    Extra extra[CHUNK_SIZE];
+  };
 
   template <class V, class G, class S>
-  static void BindAccess(Record& r, G&& getter, S&& setter) {
+  void BindAccess(uint32_t index, G&& getter, S&& setter) {
     struct Pair {
       std::decay_t<G> get;
       std::decay_t<S> set;
     };
     static_assert(sizeof(Pair) <= ACCESS_CAPACITY, "getter and setter capture too much for a tween: capture less");
     static_assert(alignof(Pair) <= 8, "getter and setter over-aligned for a tween");
-    ::new (static_cast<void*>(r.access)) Pair{std::forward<G>(getter), std::forward<S>(setter)};
-    r.get = [](void* a, void* value) { *static_cast<V*>(value) = static_cast<Pair*>(a)->get(); };
-    r.set = [](void* a, const void* value) { static_cast<Pair*>(a)->set(*static_cast<const V*>(value)); };
+    Core& c = C(index);
+    Extra& x = X(index);
+    ::new (static_cast<void*>(c.access)) Pair{std::forward<G>(getter), std::forward<S>(setter)};
+    x.get = [](void* a, void* value) { *static_cast<V*>(value) = static_cast<Pair*>(a)->get(); };
+    c.set = [](void* a, const void* value) { static_cast<Pair*>(a)->set(*static_cast<const V*>(value)); };
     if constexpr (std::is_trivially_destructible_v<Pair>) {
-      r.destroyAccess = nullptr;
+      x.destroyAccess = nullptr;
     } else {
-      r.destroyAccess = [](void* a) { static_cast<Pair*>(a)->~Pair(); };
+      x.destroyAccess = [](void* a) { static_cast<Pair*>(a)->~Pair(); };
     }
   }
 
-  Record& At(uint32_t index) { return chunks_[index / CHUNK_SIZE][index % CHUNK_SIZE]; }
-  const Record& At(uint32_t index) const { return chunks_[index / CHUNK_SIZE][index % CHUNK_SIZE]; }
-  Record* Live(uint32_t index, uint32_t generation);
+  Core& C(uint32_t index) { return chunks_[index / CHUNK_SIZE]->core[index % CHUNK_SIZE]; }
+  const Core& C(uint32_t index) const { return chunks_[index / CHUNK_SIZE]->core[index % CHUNK_SIZE]; }
+  Extra& X(uint32_t index) { return chunks_[index / CHUNK_SIZE]->extra[index % CHUNK_SIZE]; }
+  // The live record behind a handle, or nullptr.
+  Core* Live(uint32_t index, uint32_t generation);
+  bool IsRunning(uint32_t index) const { return C(index).state == State::Running; }
   uint32_t NewRecord(uint8_t kind, float duration);
   void Grow();
 
@@ -219,19 +234,19 @@ class Tweens final : public EngineModule {
   // left over in `leftover`.
   bool Advance(uint32_t index, float dt, float& leftover);
   bool AdvanceSequence(uint32_t index, float dt, float& leftover);
-  void Begin(Record& r);
-  void Apply(Record& r, float t);
-  void ApplyShake(Record& r, float t);
-  void NextShakeMove(Record& r);
+  void Begin(uint32_t index);
+  void Apply(uint32_t index, float t);
+  void ApplyShake(uint32_t index, float t);
+  static void NextShakeMove(Extra& x);
   // Ends a top-level tween: marks it dead and then (optionally) calls its callback.
   void Finish(uint32_t index, bool callCallback);
-  void MarkDead(Record& r);
+  void MarkDead(uint32_t index);
   void CompleteRecord(uint32_t index, bool withCallbacks);
   void Release(uint32_t index);
   void AppendStep(uint32_t sequence, uint32_t step);
 
   const GameClock* clock_ = nullptr;
-  std::vector<std::unique_ptr<Record[]>> chunks_;
+  std::vector<std::unique_ptr<Chunk>> chunks_;
   std::vector<uint32_t> free_;
   std::vector<uint32_t> active_;  // top-level tweens and sequences, in start order
   Random rng_;
