@@ -91,20 +91,14 @@ class Tweens final : public EngineModule {
   // A float from its present value (read by `getter`) to `endValue` over `duration` seconds.
   template <class G, class S>
   Tween To(G getter, S setter, float endValue, float duration) {
-    static_assert(std::is_invocable_r_v<float, G&>, "getter must return the value");
-    static_assert(std::is_invocable_v<S&, float>, "setter must take the value");
-    uint32_t index = NewRecord(KIND_FLOAT, duration);
+    uint32_t index = StartAccess<float>(KIND_FLOAT, std::move(getter), std::move(setter), duration);
     C(index).to = endValue;
-    BindAccess<float>(index, std::move(getter), std::move(setter));
     return Tween(this, index, C(index).generation);
   }
   template <class G, class S>
   Tween ToColour(G getter, S setter, Rgba endValue, float duration) {
-    static_assert(std::is_invocable_r_v<Rgba, G&>, "getter must return the colour");
-    static_assert(std::is_invocable_v<S&, Rgba>, "setter must take the colour");
-    uint32_t index = NewRecord(KIND_COLOUR, duration);
+    uint32_t index = StartAccess<Rgba>(KIND_COLOUR, std::move(getter), std::move(setter), duration);
     X(index).colourTo = endValue;
-    BindAccess<Rgba>(index, std::move(getter), std::move(setter));
     return Tween(this, index, C(index).generation);
   }
   // Shakes the transform's local position about where it is when the shake begins: `vibrato`
@@ -201,14 +195,18 @@ class Tweens final : public EngineModule {
     Extra extra[CHUNK_SIZE];
   };
 
+  // A new tween of a value of type V read by `getter` and written by `setter`.
   template <class V, class G, class S>
-  void BindAccess(uint32_t index, G&& getter, S&& setter) {
+  uint32_t StartAccess(uint8_t kind, G&& getter, S&& setter, float duration) {
+    static_assert(std::is_invocable_r_v<V, G&>, "getter must return the value");
+    static_assert(std::is_invocable_v<S&, V>, "setter must take the value");
     struct Pair {
       std::decay_t<G> get;
       std::decay_t<S> set;
     };
     static_assert(sizeof(Pair) <= ACCESS_CAPACITY, "getter and setter capture too much for a tween: capture less");
     static_assert(alignof(Pair) <= 8, "getter and setter over-aligned for a tween");
+    uint32_t index = NewRecord(kind, duration);
     Core& c = C(index);
     Extra& x = X(index);
     ::new (static_cast<void*>(c.access)) Pair{std::forward<G>(getter), std::forward<S>(setter)};
@@ -219,6 +217,7 @@ class Tweens final : public EngineModule {
     } else {
       x.destroyAccess = [](void* a) { static_cast<Pair*>(a)->~Pair(); };
     }
+    return index;
   }
 
   Core& C(uint32_t index) { return chunks_[index / CHUNK_SIZE]->core[index % CHUNK_SIZE]; }

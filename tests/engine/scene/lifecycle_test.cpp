@@ -19,9 +19,9 @@ constexpr float FRAME = 0.02f;
 
 class LifecycleTest : public ::testing::Test {
  protected:
+  Journal journal;  // outlives the driver: OnDestroy writes to it while the driver shuts down
   FrameDriver driver;
   engine::Scene& scene = driver.GetScene();
-  Journal journal;
 };
 
 // Creates an object during Update of the frame it is told to.
