@@ -93,5 +93,5 @@ BENCHMARK(BM_StartWithWarmPool)->Iterations(1)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 BENCH_FIGURE("64,000 running float tweens per frame, against the same work written out", "BM_RunningFloatTweens",
-             "BM_PlainEasedLoop", 4.0);
+             "BM_PlainEasedLoop", 3.0);
 BENCH_RATIO_MAIN();

@@ -120,6 +120,7 @@ void Tweens::MarkDead(uint32_t index) {
   Extra& x = X(index);
   c.state = State::Dead;
   ++c.generation;
+  compact_ = true;
   if (x.destroyAccess) x.destroyAccess(c.access);
   x.destroyAccess = nullptr;
   x.onComplete.Reset();
@@ -145,6 +146,7 @@ void Tweens::AppendStep(uint32_t sequence, uint32_t step) {
   Core& s = C(step);
   if (s.state != State::Running || s.kind == KIND_SEQUENCE) return;
   s.state = State::Step;  // dropped from the active list at the next compaction
+  compact_ = true;
   s.flags &= ~FLAG_STARTED;
   s.elapsed = 0.0f;
   X(step).owned = true;  // released with its sequence
@@ -320,6 +322,8 @@ void Tweens::AfterRoutines() {
     float leftover = 0.0f;
     if (Advance(index, step, leftover) && IsRunning(index)) Finish(index, true);
   }
+  if (!compact_) return;
+  compact_ = false;
   std::size_t kept = 0;
   for (uint32_t index : active_) {
     State state = C(index).state;

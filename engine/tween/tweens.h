@@ -248,6 +248,7 @@ class Tweens final : public EngineModule {
   std::vector<std::unique_ptr<Chunk>> chunks_;
   std::vector<uint32_t> free_;
   std::vector<uint32_t> active_;  // top-level tweens and sequences, in start order
+  bool compact_ = false;          // some entry of active_ ended or became a step
   Random rng_;
 };
 
