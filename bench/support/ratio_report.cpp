@@ -28,8 +28,10 @@ std::vector<Value>& Values() {
 }
 
 // Keeps the per-iteration real time of every run, by benchmark name.
+// Plain text without colour codes, so bench/run.sh can pick the FIGURE lines out.
 class Collector : public benchmark::ConsoleReporter {
  public:
+  Collector() : ConsoleReporter(OO_Tabular) {}
   std::map<std::string, double> times;
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {

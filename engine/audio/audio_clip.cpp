@@ -1,0 +1,67 @@
+#include "engine/audio/audio_clip.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+#include "engine/core/log.h"
+#include "engine/data/type_builder.h"
+
+namespace engine {
+
+namespace {
+
+// Converts raw audio in `spec`'s format to the mixer's, or returns nullptr.
+std::shared_ptr<AudioData> Convert(SDL_AudioFormat format, int channels, int rate, const Uint8* bytes, Uint32 length) {
+  SDL_AudioCVT cvt;
+  if (SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), rate, AUDIO_F32SYS,
+                        static_cast<Uint8>(AudioData::CHANNELS), AudioData::RATE) < 0) {
+    return nullptr;
+  }
+  std::vector<Uint8> buffer(static_cast<std::size_t>(length) * static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
+  std::memcpy(buffer.data(), bytes, length);
+  cvt.buf = buffer.data();
+  cvt.len = static_cast<int>(length);
+  if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) return nullptr;
+  auto data = std::make_shared<AudioData>();
+  std::size_t converted = cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : length;
+  data->samples.resize(converted / sizeof(float) / AudioData::CHANNELS * AudioData::CHANNELS);
+  std::memcpy(data->samples.data(), buffer.data(), data->samples.size() * sizeof(float));
+  return data;
+}
+
+}  // namespace
+
+bool AudioClip::LoadFile(const std::filesystem::path& path) {
+  SDL_AudioSpec spec;
+  Uint8* bytes = nullptr;
+  Uint32 length = 0;
+  if (!SDL_LoadWAV(path.c_str(), &spec, &bytes, &length)) {
+    Log::Error("AudioClip: cannot read \"" + path.string() + "\": " + SDL_GetError());
+    return false;
+  }
+  std::shared_ptr<AudioData> data = Convert(spec.format, spec.channels, spec.freq, bytes, length);
+  SDL_FreeWAV(bytes);
+  if (!data) {
+    Log::Error("AudioClip: cannot convert \"" + path.string() + "\": " + SDL_GetError());
+    return false;
+  }
+  data_ = std::move(data);
+  return true;
+}
+
+void AudioClip::SetSamples(const std::vector<float>& samples, int channels, int rate) {
+  auto data = Convert(AUDIO_F32SYS, channels, rate, reinterpret_cast<const Uint8*>(samples.data()),
+                      static_cast<Uint32>(samples.size() * sizeof(float)));
+  data_ = data ? std::move(data) : std::make_shared<AudioData>();
+}
+
+float AudioClip::Length() const {
+  return data_ ? static_cast<float>(data_->Frames()) / static_cast<float>(AudioData::RATE) : 0.0f;
+}
+
+void AudioClip::Reflect(TypeBuilder<AudioClip>& type) { type.Field("file", &AudioClip::file); }
+
+}  // namespace engine
+
+ENGINE_REGISTER_AS(engine::AudioClip, engine::Asset, "AudioClip")

@@ -1,0 +1,55 @@
+// Camera: a view into the scene from its transform, looking along +z. It projects world
+// points to pixels and decides what its view holds; the main camera is the enabled camera
+// on an object tagged "MainCamera".
+#pragma once
+
+#include "engine/core/bounds.h"
+#include "engine/core/mat4.h"
+#include "engine/core/vec3.h"
+#include "engine/scene/component.h"
+
+namespace engine {
+
+class Camera final : public Component {
+ public:
+  static constexpr const char* MAIN_CAMERA_TAG = "MainCamera";
+
+  float fieldOfView = 60.0f;  // vertical, degrees
+  float nearClipPlane = 0.3f;
+  float farClipPlane = 1000.0f;
+  bool orthographic = false;
+  float orthographicSize = 5.0f;  // half the view's height, scene units
+  // The pixel area the camera draws to; the window layer sets it to the screen's.
+  int pixelWidth = 1080;
+  int pixelHeight = 1920;
+
+  // The main camera of the scene, or nullptr (also when the scene has no CameraSystem).
+  static Camera* Main(Scene& scene);
+
+  float Aspect() const { return pixelHeight > 0 ? static_cast<float>(pixelWidth) / static_cast<float>(pixelHeight) : 1.0f; }
+  void SetFieldOfView(float degrees) { fieldOfView = degrees; }
+  Mat4 ViewMatrix() const;
+  Mat4 ProjectionMatrix() const;
+
+  // Pixels from the bottom-left corner of the pixel area; z is the distance in front of the
+  // camera along its forward axis (negative behind it).
+  Vec3 WorldToScreenPoint(Vec3 world) const;
+  // The same in fractions of the pixel area (0 to 1).
+  Vec3 WorldToViewportPoint(Vec3 world) const;
+  // The world point at pixel (x, y) and distance z in front of the camera.
+  Vec3 ScreenToWorldPoint(Vec3 screen) const;
+
+  // Whether any part of a sphere or box lies inside the view (near to far plane).
+  bool SeesSphere(Vec3 center, float radius) const;
+  bool SeesBounds(const Bounds& bounds) const { return SeesSphere(bounds.center, bounds.extents.Length()); }
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+  static void Reflect(TypeBuilder<Camera>& type);
+
+ private:
+  Vec3 ToView(Vec3 world) const;
+};
+
+}  // namespace engine

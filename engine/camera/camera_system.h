@@ -1,0 +1,40 @@
+// CameraSystem: the module that knows the live cameras, virtual cameras and camera brains
+// of a scene. After LateUpdate it places the virtual cameras (follow, look-at, noise) and then
+// lets each brain pick and blend; add it to the frame driver before the render system.
+#pragma once
+
+#include "engine/core/live_list.h"
+#include "engine/frame/engine_module.h"
+
+namespace engine {
+
+class Camera;
+class CameraBrain;
+class GameClock;
+class VirtualCamera;
+
+class CameraSystem final : public EngineModule {
+ public:
+  void Attach(Scene& scene) override;
+  void AfterLateUpdate() override;
+
+  // The first live camera on an object tagged "MainCamera", or nullptr.
+  Camera* MainCamera();
+  LiveList<Camera>& Cameras() { return cameras_; }
+  LiveList<VirtualCamera>& VirtualCameras() { return virtualCameras_; }
+
+  void Add(Camera& camera) { cameras_.Add(camera); }
+  void Remove(Camera& camera) { cameras_.Remove(camera); }
+  void Add(VirtualCamera& camera) { virtualCameras_.Add(camera); }
+  void Remove(VirtualCamera& camera) { virtualCameras_.Remove(camera); }
+  void Add(CameraBrain& brain) { brains_.Add(brain); }
+  void Remove(CameraBrain& brain) { brains_.Remove(brain); }
+
+ private:
+  const GameClock* clock_ = nullptr;
+  LiveList<Camera> cameras_;
+  LiveList<VirtualCamera> virtualCameras_;
+  LiveList<CameraBrain> brains_;
+};
+
+}  // namespace engine

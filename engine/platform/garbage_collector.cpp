@@ -1,0 +1,17 @@
+#include "engine/platform/garbage_collector.h"
+
+#include "engine/data/value_types.h"
+
+namespace engine {
+
+bool GarbageCollector::CollectIncremental(uint64_t /*budgetNanoseconds*/) {
+  ++requests_;
+  return false;
+}
+
+namespace {
+[[maybe_unused]] const bool registered = RegisterEnum<GCMode>(
+    "GCMode", {{"Enabled", GCMode::Enabled}, {"Disabled", GCMode::Disabled}, {"Manual", GCMode::Manual}});
+}  // namespace
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+// RenderSystem: the module that knows the live renderers. In the frame's render step, after
+// every camera has been placed, it decides which renderers some camera sees (bounds against
+// each camera's view, the same with or without a display), tells the objects whose renderers
+// became visible or invisible, and hands the frame to its backend.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/live_list.h"
+#include "engine/frame/engine_module.h"
+#include "engine/render/render_backend.h"
+#include "engine/scene/ref.h"
+
+namespace engine {
+
+class Component;
+class Renderer;
+class Scene;
+
+class RenderSystem final : public EngineModule {
+ public:
+  explicit RenderSystem(std::unique_ptr<RenderBackend> backend = std::make_unique<NullRenderBackend>());
+  ~RenderSystem() override;
+
+  void Attach(Scene& scene) override;
+  void Render() override;
+
+  RenderBackend& Backend() { return *backend_; }
+  void Add(Renderer& renderer);
+  void Remove(Renderer& renderer);
+
+ private:
+  void Notify(Renderer& renderer, bool visible);
+
+  Scene* scene_ = nullptr;
+  std::unique_ptr<RenderBackend> backend_;
+  LiveList<Renderer> renderers_;
+  // Renderers that stopped while seen: told they are invisible in the next render step, out
+  // of the deactivation that stopped them.
+  std::vector<Ref<Renderer>> stoppedWhileVisible_;
+  std::vector<Camera*> cameras_;
+  std::vector<Renderer*> visible_;
+  std::vector<Ref<Component>> notified_;
+};
+
+}  // namespace engine

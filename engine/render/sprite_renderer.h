@@ -1,0 +1,21 @@
+// SpriteRenderer: draws a sprite in the scene, in the object's x-y plane, tinted by `color`.
+#pragma once
+
+#include "engine/core/rgba.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite.h"
+
+namespace engine {
+
+class SpriteRenderer final : public Renderer {
+ public:
+  Ref<Sprite> sprite;
+  Rgba color = Rgba::White();
+
+  void SetColor(Rgba value) { color = value; }
+  Bounds LocalBounds() const override;
+
+  static void Reflect(TypeBuilder<SpriteRenderer>& type);
+};
+
+}  // namespace engine
