@@ -1,7 +1,6 @@
 #include "engine/render/sprite.h"
 
 #include "engine/data/data_source.h"
-
 #include "engine/data/type_builder.h"
 
 namespace engine {
