@@ -33,6 +33,6 @@ int RunAndReport(int argc, char** argv);
 #define BENCH_CONCAT(a, b) BENCH_CONCAT_INNER(a, b)
 #define BENCH_FIGURE(title, measured, baseline, bound)                        \
   [[maybe_unused]] static const bool BENCH_CONCAT(figure_, __COUNTER__) = \
-      ::bench::AddFigure({title, measured, baseline, bound})
+      ::bench::AddFigure({title, measured, baseline, bound, false, ""})
 #define BENCH_RATIO_MAIN() \
   int main(int argc, char** argv) { return ::bench::RunAndReport(argc, argv); }
