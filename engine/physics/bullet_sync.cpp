@@ -23,6 +23,9 @@ void BulletWorld::SyncFromTransforms() {
     Resync(*w.proxy);
   }
   for (auto& b : bodies_) SyncBody(*b);
+  // Rebinding changes the lists above, so it waits until they have been walked.
+  for (ColliderProxy* p : reparented_) Rebind(*p, false);
+  reparented_.clear();
   FlushRebuilds();
 }
 
@@ -36,6 +39,7 @@ void BulletWorld::Resync(ColliderProxy& proxy) {
   }
   const Collider& collider = *proxy.collider;
   const Transform& t = collider.GetTransform();
+  if (t.Parent() != proxy.parent) reparented_.push_back(&proxy);
   object.setWorldTransform(ToBullet(t.TransformPoint(collider.Center()), t.Rotation()));
   world_.updateSingleAabb(&object);
 }
@@ -44,7 +48,10 @@ void BulletWorld::SyncBody(BodyProxy& b) {
   const Transform& t = b.rigidbody->GetTransform();
   for (ColliderProxy* p : b.children) {
     // A part moved against the body (an animated child): the compound is laid out anew.
-    if (ChainStamp(p->collider->GetTransform(), &t) != p->stamp) MarkDirty(&b);
+    const Transform& ct = p->collider->GetTransform();
+    if (ChainStamp(ct, &t) == p->stamp) continue;
+    MarkDirty(&b);
+    if (ct.Parent() != p->parent) reparented_.push_back(p);
   }
   uint64_t stamp = ChainStamp(t);
   if (stamp == b.stamp) return;

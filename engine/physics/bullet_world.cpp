@@ -185,11 +185,15 @@ void BulletWorld::LeaveBinding(ColliderProxy& proxy) {
 void BulletWorld::Rebind(ColliderProxy& proxy, bool force) {
   BodyProxy* body = FindBody(*proxy.collider);
   bool child = body && !proxy.collider->IsTrigger();
-  if (!force && body == proxy.body && child == proxy.isChild) return;
+  if (!force && body == proxy.body && child == proxy.isChild) {
+    proxy.parent = proxy.collider->GetTransform().Parent();
+    return;
+  }
   LeaveBinding(proxy);
   BuildShape(proxy);
   proxy.body = body;
   proxy.isChild = child;
+  proxy.parent = proxy.collider->GetTransform().Parent();
   if (child) {
     proxy.object.reset();
     body->children.push_back(&proxy);

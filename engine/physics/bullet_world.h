@@ -40,6 +40,7 @@ struct ColliderProxy {
   // Its own Bullet object, unless it is a solid part of a body's shape.
   std::unique_ptr<btCollisionObject> object;
   BodyProxy* body = nullptr;  // the body it is attached to
+  const Transform* parent = nullptr;  // its object's parent when it was bound
   bool isChild = false;       // a part of the body's shape (solid), rather than following it
   bool inWorld = false;
   uint64_t stamp = 0;  // a part: of the transforms between it and its body, when laid out
@@ -125,6 +126,7 @@ class BulletWorld {
   std::vector<Watched> watched_;
   std::vector<std::unique_ptr<BodyProxy>> bodies_;
   std::vector<BodyProxy*> dirtyBodies_;
+  std::vector<ColliderProxy*> reparented_;
   std::vector<std::unique_ptr<btConvexShape>> retiredShapes_;
   struct Moved {
     BodyProxy* body;

@@ -175,4 +175,28 @@ TEST_F(RigidbodyTest, TheBodysShapeIsMadeOfItsCollidersIncludingChildren) {
   EXPECT_NEAR(o.GetTransform().Position().y, 1.5f, 0.03f);
 }
 
+TEST_F(RigidbodyTest, AColliderMovedUnderABodyBecomesPartOfItAndLeavesItWhenMovedAway) {
+  GameObject& ball = Object("ball", {0, 10, 0});
+  Rigidbody& body = Body(ball, false, false);
+  GameObject& shield = Object("shield", {0, 10, 5});
+  auto& box = Box(shield, {1, 1, 1});
+  EXPECT_EQ(box.AttachedRigidbody(), nullptr);
+
+  shield.GetTransform().SetParent(&ball.GetTransform());
+  driver.Step(STEP);
+  EXPECT_EQ(box.AttachedRigidbody(), &body);
+  body.SetVelocity({0, 0, 10});
+  driver.Run(10, STEP);
+  engine::RaycastHit hit;
+  ASSERT_TRUE(physics.Raycast({0, 10, 20}, {0, 0, -1}, hit));
+  EXPECT_EQ(hit.collider.Get(), &box);
+  EXPECT_NEAR(hit.point.z, 5.0f + 2.0f + 0.5f, 1e-2f);  // carried 2 units along
+
+  shield.GetTransform().SetParent(nullptr);
+  driver.Run(10, STEP);
+  EXPECT_EQ(box.AttachedRigidbody(), nullptr);
+  ASSERT_TRUE(physics.Raycast({0, 10, 20}, {0, 0, -1}, hit));
+  EXPECT_NEAR(hit.point.z, 7.5f, 1e-2f);  // left behind where it was let go
+}
+
 }  // namespace
