@@ -69,7 +69,7 @@ void Animator::EnsureBound() {
   if (c->states.empty()) defaultState_ = -1;
 }
 
-int Animator::Slot(int32_t id, std::string_view name, AnimatorParameterType kind, AnimatorParameterType alsoKind) {
+Animator::Value* Animator::Find(int32_t id, std::string_view name, AnimatorParameterType kind) {
   EnsureBound();
   AnimatorController* c = controller_.Get();
   auto described = [&] {
@@ -80,59 +80,23 @@ int Animator::Slot(int32_t id, std::string_view name, AnimatorParameterType kind
       warnedNoController_ = true;
       Log::Warning("Animator on \"" + Name() + "\" has no controller; " + described() + " is ignored");
     }
-    return -1;
+    return nullptr;
   }
   for (std::size_t i = 0; i < ids_.size(); ++i) {
     if (ids_[i] != id) continue;
     AnimatorParameterType type = c->parameters[i].type;
-    if (type == kind || type == alsoKind) return static_cast<int>(i);
+    if (type == kind || (kind == BOOL && type == TRIGGER)) return &values_[i];
     if (c->FirstMissingReport(id)) {
       Log::Warning("Animator on \"" + Name() + "\": " + described() + " of controller \"" + c->Path() + "\" is a " +
                    KindName(type) + ", not a " + KindName(kind));
     }
-    return -1;
+    return nullptr;
   }
   if (c->FirstMissingReport(id)) {
     Log::Warning("Animator on \"" + Name() + "\": controller \"" + c->Path() + "\" has no " + KindName(kind) + " " +
                  described());
   }
-  return -1;
-}
-
-void Animator::SetFloat(int32_t id, float value, std::string_view name) {
-  int i = Slot(id, name, AnimatorParameterType::Float, AnimatorParameterType::Float);
-  if (i >= 0) values_[i].number = value;
-}
-
-float Animator::GetFloat(int32_t id, std::string_view name) {
-  int i = Slot(id, name, AnimatorParameterType::Float, AnimatorParameterType::Float);
-  return i >= 0 ? values_[i].number : 0.0f;
-}
-
-void Animator::SetInteger(int32_t id, int value, std::string_view name) {
-  int i = Slot(id, name, AnimatorParameterType::Int, AnimatorParameterType::Int);
-  if (i >= 0) values_[i].integer = value;
-}
-
-int Animator::GetInteger(int32_t id, std::string_view name) {
-  int i = Slot(id, name, AnimatorParameterType::Int, AnimatorParameterType::Int);
-  return i >= 0 ? values_[i].integer : 0;
-}
-
-void Animator::SetBool(int32_t id, bool value, std::string_view name) {
-  int i = Slot(id, name, AnimatorParameterType::Bool, AnimatorParameterType::Bool);
-  if (i >= 0) values_[i].flag = value;
-}
-
-bool Animator::GetBool(int32_t id, std::string_view name) {
-  int i = Slot(id, name, AnimatorParameterType::Bool, AnimatorParameterType::Trigger);
-  return i >= 0 && values_[i].flag;
-}
-
-void Animator::SetFlag(int32_t id, bool value, std::string_view name, bool trigger) {
-  AnimatorParameterType kind = trigger ? AnimatorParameterType::Trigger : AnimatorParameterType::Bool;
-  int i = Slot(id, name, kind, kind);
-  if (i >= 0) values_[i].flag = value;
+  return nullptr;
 }
 
 const AnimatorState* Animator::CurrentState() const {

@@ -29,23 +29,24 @@ class Animator final : public Component {
 
   // Setting or reading a parameter the controller lacks (or of another kind) changes
   // nothing and logs one warning per controller and parameter.
-  void SetFloat(std::string_view name, float value) { SetFloat(NameHash(name), value, name); }
-  void SetFloat(int32_t id, float value) { SetFloat(id, value, {}); }
-  float GetFloat(std::string_view name) { return GetFloat(NameHash(name), name); }
-  float GetFloat(int32_t id) { return GetFloat(id, {}); }
-  void SetInteger(std::string_view name, int value) { SetInteger(NameHash(name), value, name); }
-  void SetInteger(int32_t id, int value) { SetInteger(id, value, {}); }
-  int GetInteger(std::string_view name) { return GetInteger(NameHash(name), name); }
-  int GetInteger(int32_t id) { return GetInteger(id, {}); }
-  void SetBool(std::string_view name, bool value) { SetBool(NameHash(name), value, name); }
-  void SetBool(int32_t id, bool value) { SetBool(id, value, {}); }
-  bool GetBool(std::string_view name) { return GetBool(NameHash(name), name); }
-  bool GetBool(int32_t id) { return GetBool(id, {}); }
+  void SetFloat(std::string_view name, float value) { Write(NameHash(name), name, FLOAT, &Value::number, value); }
+  void SetFloat(int32_t id, float value) { Write(id, {}, FLOAT, &Value::number, value); }
+  float GetFloat(std::string_view name) { return Read(NameHash(name), name, FLOAT, &Value::number); }
+  float GetFloat(int32_t id) { return Read(id, {}, FLOAT, &Value::number); }
+  void SetInteger(std::string_view name, int value) { Write(NameHash(name), name, INT, &Value::integer, value); }
+  void SetInteger(int32_t id, int value) { Write(id, {}, INT, &Value::integer, value); }
+  int GetInteger(std::string_view name) { return Read(NameHash(name), name, INT, &Value::integer); }
+  int GetInteger(int32_t id) { return Read(id, {}, INT, &Value::integer); }
+  void SetBool(std::string_view name, bool value) { Write(NameHash(name), name, BOOL, &Value::flag, value); }
+  void SetBool(int32_t id, bool value) { Write(id, {}, BOOL, &Value::flag, value); }
+  // Also reads whether a trigger is set.
+  bool GetBool(std::string_view name) { return Read(NameHash(name), name, BOOL, &Value::flag); }
+  bool GetBool(int32_t id) { return Read(id, {}, BOOL, &Value::flag); }
   // A trigger stays set until a transition that tests it fires, or until it is reset.
-  void SetTrigger(std::string_view name) { SetFlag(NameHash(name), true, name, true); }
-  void SetTrigger(int32_t id) { SetFlag(id, true, {}, true); }
-  void ResetTrigger(std::string_view name) { SetFlag(NameHash(name), false, name, true); }
-  void ResetTrigger(int32_t id) { SetFlag(id, false, {}, true); }
+  void SetTrigger(std::string_view name) { Write(NameHash(name), name, TRIGGER, &Value::flag, true); }
+  void SetTrigger(int32_t id) { Write(id, {}, TRIGGER, &Value::flag, true); }
+  void ResetTrigger(std::string_view name) { Write(NameHash(name), name, TRIGGER, &Value::flag, false); }
+  void ResetTrigger(int32_t id) { Write(id, {}, TRIGGER, &Value::flag, false); }
 
   // The state the model is in; nullptr before the first frame and without a controller.
   const AnimatorState* CurrentState() const;
@@ -89,18 +90,26 @@ class Animator final : public Component {
     std::vector<BoundCondition> conditions;
   };
 
-  void SetFloat(int32_t id, float value, std::string_view name);
-  float GetFloat(int32_t id, std::string_view name);
-  void SetInteger(int32_t id, int value, std::string_view name);
-  int GetInteger(int32_t id, std::string_view name);
-  void SetBool(int32_t id, bool value, std::string_view name);
-  bool GetBool(int32_t id, std::string_view name);
-  void SetFlag(int32_t id, bool value, std::string_view name, bool trigger);
+  static constexpr AnimatorParameterType FLOAT = AnimatorParameterType::Float;
+  static constexpr AnimatorParameterType INT = AnimatorParameterType::Int;
+  static constexpr AnimatorParameterType BOOL = AnimatorParameterType::Bool;
+  static constexpr AnimatorParameterType TRIGGER = AnimatorParameterType::Trigger;
+
+  template <class V>
+  void Write(int32_t id, std::string_view name, AnimatorParameterType kind, V Value::*field, V value) {
+    if (Value* v = Find(id, name, kind)) v->*field = value;
+  }
+  template <class V>
+  V Read(int32_t id, std::string_view name, AnimatorParameterType kind, V Value::*field) {
+    Value* v = Find(id, name, kind);
+    return v ? v->*field : V{};
+  }
   void SetTriggerByName(const std::string& name) { SetTrigger(std::string_view(name)); }
   void ResetTriggerByName(const std::string& name) { ResetTrigger(std::string_view(name)); }
 
-  // The parameter's slot when it exists with one of the kinds asked for, else -1 (warned).
-  int Slot(int32_t id, std::string_view name, AnimatorParameterType kind, AnimatorParameterType alsoKind);
+  // The parameter's value when it exists with that kind (a bool read also takes a
+  // trigger); nullptr, with a warning, when not.
+  Value* Find(int32_t id, std::string_view name, AnimatorParameterType kind);
   void EnsureBound();
   bool Holds(const BoundTransition& transition) const;
   void Enter(int state, const BoundTransition* through);

@@ -50,16 +50,11 @@ Rigidbody* Collider::AttachedRigidbody() const {
 }
 
 void Collider::OnEnable() {
-  PhysicsWorld* world = GetServices().Find<PhysicsWorld>();
-  if (!world) return;
-  world_ = world;
-  world->Bullet().Add(*this);
+  if (PhysicsWorld* world = GetServices().Find<PhysicsWorld>()) world->Join(*this);
 }
 
 void Collider::OnDisable() {
-  if (!world_) return;
-  world_->Bullet().Remove(*this);
-  world_ = nullptr;
+  if (world_) world_->Leave(*this);
 }
 
 void Collider::ShapeChanged() {

@@ -20,20 +20,34 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
   return bullet_->Raycast(origin, direction, maxDistance, layerMask, triggers, hit);
 }
 
+void PhysicsWorld::Join(Collider& collider) {
+  collider.world_ = this;
+  bullet_->Add(collider);
+}
+
+void PhysicsWorld::Join(Rigidbody& body) {
+  body.world_ = this;
+  bullet_->Add(body);
+}
+
+void PhysicsWorld::Leave(Collider& collider) {
+  bullet_->Remove(collider);
+  collider.world_ = nullptr;
+}
+
+void PhysicsWorld::Leave(Rigidbody& body) {
+  bullet_->Remove(body);
+  body.world_ = nullptr;
+}
+
 void PhysicsWorld::Attach(Scene& scene) {
   scene_ = &scene;
   // Whatever became live before the world joined the driver joins it now, bodies first.
   for (Rigidbody* body : scene.FindObjectsOfType<Rigidbody>()) {
-    if (body->IsActiveAndEnabled() && !body->world_) {
-      body->world_ = this;
-      bullet_->Add(*body);
-    }
+    if (body->IsActiveAndEnabled() && !body->world_) Join(*body);
   }
   for (Collider* collider : scene.FindObjectsOfType<Collider>()) {
-    if (collider->IsActiveAndEnabled() && !collider->world_) {
-      collider->world_ = this;
-      bullet_->Add(*collider);
-    }
+    if (collider->IsActiveAndEnabled() && !collider->world_) Join(*collider);
   }
 }
 

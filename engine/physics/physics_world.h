@@ -49,6 +49,10 @@ class PhysicsWorld final : public EngineModule {
   friend class Rigidbody;
 
   BulletWorld& Bullet() { return *bullet_; }
+  void Join(Collider& collider);
+  void Join(Rigidbody& body);
+  void Leave(Collider& collider);
+  void Leave(Rigidbody& body);
 
   Scene* scene_ = nullptr;
   std::unique_ptr<BulletWorld> bullet_;

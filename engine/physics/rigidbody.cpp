@@ -96,16 +96,11 @@ bool Rigidbody::IsSleeping() const {
 }
 
 void Rigidbody::OnEnable() {
-  PhysicsWorld* world = GetServices().Find<PhysicsWorld>();
-  if (!world) return;
-  world_ = world;
-  world->Bullet().Add(*this);
+  if (PhysicsWorld* world = GetServices().Find<PhysicsWorld>()) world->Join(*this);
 }
 
 void Rigidbody::OnDisable() {
-  if (!world_) return;
-  world_->Bullet().Remove(*this);
-  world_ = nullptr;
+  if (world_) world_->Leave(*this);
 }
 
 void Rigidbody::OnValidate() {

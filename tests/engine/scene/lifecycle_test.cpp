@@ -19,9 +19,10 @@ constexpr float FRAME = 0.02f;
 
 class LifecycleTest : public ::testing::Test {
  protected:
+  // Before the driver: the recorders still write into it while the driver clears the scene.
+  Journal journal;
   FrameDriver driver;
   engine::Scene& scene = driver.GetScene();
-  Journal journal;
 };
 
 // Creates an object during Update of the frame it is told to.
