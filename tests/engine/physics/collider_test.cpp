@@ -3,6 +3,7 @@
 
 #include "engine/data/type_registry.h"
 #include "physics_fixture.h"
+#include "support/expect_near.h"
 
 using engine::Bounds;
 using engine::GameObject;
@@ -13,12 +14,8 @@ namespace {
 class ColliderTest : public test::PhysicsTest {};
 
 void ExpectBounds(const Bounds& b, Vec3 center, Vec3 extents) {
-  EXPECT_NEAR(b.center.x, center.x, 1e-4f);
-  EXPECT_NEAR(b.center.y, center.y, 1e-4f);
-  EXPECT_NEAR(b.center.z, center.z, 1e-4f);
-  EXPECT_NEAR(b.extents.x, extents.x, 1e-4f);
-  EXPECT_NEAR(b.extents.y, extents.y, 1e-4f);
-  EXPECT_NEAR(b.extents.z, extents.z, 1e-4f);
+  test::ExpectNear(b.center, center);
+  test::ExpectNear(b.extents, extents);
 }
 
 TEST_F(ColliderTest, BoundsFollowCentreTurnAndScale) {

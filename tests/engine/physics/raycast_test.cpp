@@ -5,6 +5,7 @@
 
 #include "engine/physics/physics_layers.h"
 #include "physics_fixture.h"
+#include "support/expect_near.h"
 
 using engine::GameObject;
 using engine::RaycastHit;
@@ -74,12 +75,8 @@ TEST_P(RaycastShapeTest, ReportsTheColliderPointNormalAndDistance) {
   RaycastHit hit;
   ASSERT_TRUE(physics.Raycast(c.origin, c.direction, hit));
   EXPECT_EQ(&hit.collider->GetGameObject(), &target);
-  EXPECT_NEAR(hit.point.x, c.point.x, 1e-3f);
-  EXPECT_NEAR(hit.point.y, c.point.y, 1e-3f);
-  EXPECT_NEAR(hit.point.z, c.point.z, 1e-3f);
-  EXPECT_NEAR(hit.normal.x, c.normal.x, 1e-3f);
-  EXPECT_NEAR(hit.normal.y, c.normal.y, 1e-3f);
-  EXPECT_NEAR(hit.normal.z, c.normal.z, 1e-3f);
+  test::ExpectNear(hit.point, c.point, 1e-3f);
+  test::ExpectNear(hit.normal, c.normal, 1e-3f);
   EXPECT_NEAR(hit.distance, Vec3::Distance(c.origin, c.point), 1e-3f);
 }
 

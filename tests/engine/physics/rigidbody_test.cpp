@@ -2,23 +2,20 @@
 #include <gtest/gtest.h>
 
 #include "physics_fixture.h"
+#include "support/expect_near.h"
 
 using engine::ForceMode;
 using engine::GameObject;
 using engine::Rigidbody;
 using engine::Vec3;
 
+using test::ExpectNear;
+
 namespace {
 
 constexpr float STEP = 0.02f;
 
 class RigidbodyTest : public test::PhysicsTest {};
-
-void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 struct ImpulseCase {
   float mass;

@@ -4,19 +4,16 @@
 #include <vector>
 
 #include "engine/frame/frame_driver.h"
+#include "support/expect_near.h"
 
 using engine::GameObject;
 using engine::Quat;
 using engine::Transform;
 using engine::Vec3;
 
-namespace {
+using test::ExpectNear;
 
-void ExpectNear(Vec3 a, Vec3 b, float tolerance = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, tolerance);
-  EXPECT_NEAR(a.y, b.y, tolerance);
-  EXPECT_NEAR(a.z, b.z, tolerance);
-}
+namespace {
 
 void ExpectSameRotation(Quat a, Quat b) { EXPECT_LT(Quat::Angle(a, b), 0.01f); }
 
