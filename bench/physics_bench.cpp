@@ -197,6 +197,8 @@ void BM_EnginePhysicsStep(benchmark::State& state) {
   static bool reported = false;
   if (!reported) {
     reported = true;
+    // A whole lap first, so every list has grown to what the scene needs.
+    for (int i = 0; i < static_cast<int>(TRACK_LENGTH / (SPEED * STEP)); ++i) scene.Step();
     bench::AllocationScope allocations;
     for (int i = 0; i < 1000; ++i) scene.Step();
     bench::ReportValue("allocations per engine physics step, steady state", allocations.Count() / 1000.0, 0.0,
