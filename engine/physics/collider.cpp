@@ -4,7 +4,6 @@
 
 #include "engine/data/type_builder.h"
 #include "engine/physics/bullet_world.h"
-#include "engine/physics/collision.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/game_object.h"
@@ -63,16 +62,6 @@ void Collider::ShapeChanged() {
 
 void Collider::Reflect(TypeBuilder<Collider>& type) {
   type.Field("isTrigger", &Collider::isTrigger_).Field("center", &Collider::center_);
-}
-
-GameObject* Collision::GetGameObject() const {
-  Collider* c = collider.Get();
-  return c ? &c->GetGameObject() : nullptr;
-}
-
-Transform* Collision::GetTransform() const {
-  Collider* c = collider.Get();
-  return c ? &c->GetTransform() : nullptr;
 }
 
 }  // namespace engine
