@@ -106,6 +106,8 @@ BulletWorld::~BulletWorld() {
     b->rigidbody->world_ = nullptr;
     b->rigidbody->proxy_ = nullptr;
   }
+  // The filter goes before the broadphase whose pair cache points at it.
+  world_.getPairCache()->setOverlapFilterCallback(nullptr);
 }
 
 void BulletWorld::Watch(ColliderProxy& proxy) {
