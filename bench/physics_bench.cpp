@@ -116,7 +116,8 @@ class EngineScene {
   float z = 0.0f;
 };
 
-// The same scene straight in Bullet, with the same pairs allowed and the same body settings.
+// The same scene straight in Bullet, set up as the engine sets Bullet up: the same pairs
+// allowed, static objects asleep, the same sleeping thresholds.
 class RawScene {
  public:
   RawScene() {
