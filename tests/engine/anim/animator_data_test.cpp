@@ -2,12 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
-#include "engine/data/data_source.h"
-
 #include <map>
 
 #include "animator_fixture.h"
+#include "engine/data/data_source.h"
 #include "engine/anim/state_behaviour.h"
 #include "engine/core/log.h"
 #include "engine/data/type_builder.h"
