@@ -6,7 +6,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/data/asset_database.h"
 #include "engine/data/data_source.h"
-#include "support/temp_dir.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ void WriteWav(const std::filesystem::path& path, int frames) {
 }
 
 TEST(AudioClipDataTest, AClipDecodesItsFileFromTheDataFolderAndAMissingOneIsReported) {
-  test::TempDir dir;
+  test::TempFolder dir;
   std::filesystem::create_directories(dir / "sounds");
   WriteWav(dir / "sounds/drink.wav", 2205);
   std::ofstream(dir / "sounds/drink.json") << R"({"type": "AudioClip", "file": "sounds/drink.wav"})";

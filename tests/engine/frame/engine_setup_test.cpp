@@ -10,12 +10,12 @@
 #include "engine/ui/image.h"
 #include "engine/ui/interface_system.h"
 #include "engine/ui/rect_transform.h"
-#include "support/temp_dir.h"
+#include "support/temp_folder.h"
 
 namespace {
 
 TEST(EngineSetupTest, EveryModuleIsThereAndTouchesOnTheInterfaceAreKnown) {
-  test::TempDir dir;
+  test::TempFolder dir;
   engine::FrameDriver driver;
   engine::EngineSetup setup;
   setup.preferencesFile = dir / "prefs.json";
