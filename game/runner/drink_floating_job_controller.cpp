@@ -1,0 +1,42 @@
+#include "game/runner/drink_floating_job_controller.h"
+
+#include <cmath>
+
+#include "engine/core/math_util.h"
+#include "engine/data/type_builder.h"
+#include "engine/platform/job_system.h"
+#include "engine/scene/services.h"
+#include "engine/scene/transform.h"
+#include "engine/time/game_clock.h"
+
+void MoveJob::Execute(int, engine::TransformAccess& drink) const {
+  engine::Vec3 p = drink.LocalPosition();
+  drink.SetLocalPosition({p.x, yCenter + amplitude * std::sin(t * frequency), p.z});
+}
+
+void DrinkFloatingJobController::OnEnable() {
+  // Found by structure when enabled; drinks added later are not floated.
+  trs.Clear();
+  for (engine::Transform* slot : GetTransform().Children()) {
+    if (slot->ChildCount() > 0) trs.Add(slot->Child(0));
+  }
+}
+
+void DrinkFloatingJobController::OnDisable() { trs.Clear(); }
+
+void DrinkFloatingJobController::Update() {
+  MoveJob job{yCenter, amplitude, frequency, static_cast<float>(Time().TimeSinceStart()) * 2.0f * engine::PI};
+  engine::JobSystem* jobs = GetServices().Find<engine::JobSystem>();
+  static engine::JobSystem inlineJobs(0);  // without the module, the same job on this thread
+  if (!jobs) jobs = &inlineJobs;
+  // Returns once every drink has moved: the job never outlives the frame's update.
+  jobs->RunOnTransforms(trs, [&job](int index, engine::TransformAccess& drink) { job.Execute(index, drink); });
+}
+
+void DrinkFloatingJobController::Reflect(engine::TypeBuilder<DrinkFloatingJobController>& type) {
+  type.Field("amplitude", &DrinkFloatingJobController::amplitude)
+      .Field("frequency", &DrinkFloatingJobController::frequency)
+      .Field("yCenter", &DrinkFloatingJobController::yCenter);
+}
+
+ENGINE_REGISTER(DrinkFloatingJobController, engine::Component)

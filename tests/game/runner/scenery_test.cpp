@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/camera/camera.h"
+#include "engine/camera/camera_system.h"
+#include "engine/frame/frame_driver.h"
+#include "engine/platform/job_system.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_system.h"
+#include "game/runner/drink_floating_job_controller.h"
+#include "game/runner/floating_object.h"
+#include "game/runner/light_rotator.h"
+#include "game/runner/math_utility.h"
+#include "game/runner/spikes.h"
+
+namespace {
+
+TEST(MathUtilityTest, SmootherStepEasesBetweenZeroAndOne) {
+  EXPECT_FLOAT_EQ(MathUtility::SmootherStep(0.0f), 0.0f);
+  EXPECT_FLOAT_EQ(MathUtility::SmootherStep(1.0f), 1.0f);
+  EXPECT_FLOAT_EQ(MathUtility::SmootherStep(0.5f), 0.5f);
+  EXPECT_NEAR(MathUtility::SmootherStep(0.25f), 0.1035f, 1e-4f);
+  EXPECT_GT(MathUtility::SmootherStep(1.5f), 1.0f) << "it does not clamp";
+}
+
+TEST(SpikesTest, ACycleHoldsUpEasesDownHoldsDownAndHalfAPhaseApartIsOpposite) {
+  engine::FrameDriver driver;
+  auto& a = driver.GetScene().CreateObject("a").AddComponent<Spikes>();
+  auto& b = driver.GetScene().CreateObject("b").AddComponent<Spikes>();
+  b.startPosition = 1.0f;
+  // speed 1.5: v = 1.5 t; up while v < 0.5 (t < 1/3), down from v = 1.5 (t = 1).
+  struct Sample {
+    float t, aY, bY;
+  } samples[] = {{0.25f, 0.0f, -0.41f}, {2.0f / 3.0f, -0.205f, -0.205f}, {1.25f, -0.41f, 0.0f}};
+  float now = 0.0f;
+  for (const Sample& s : samples) {
+    driver.Step(s.t - now);
+    now = s.t;
+    EXPECT_NEAR(a.GetTransform().LocalPosition().y, s.aY, 1e-4f) << "t=" << s.t;
+    EXPECT_NEAR(b.GetTransform().LocalPosition().y, s.bY, 1e-4f) << "t=" << s.t;
+  }
+}
+
+TEST(FloatingObjectTest, MovesOnlyWhileSeenAndResumesFromTheSharedClock) {
+  engine::FrameDriver driver;
+  driver.AddModule<engine::CameraSystem>();
+  driver.AddModule<engine::RenderSystem>();
+  engine::Scene& scene = driver.GetScene();
+  engine::GameObject& cam = scene.CreateObject("cam");
+  cam.SetTag("MainCamera");
+  cam.AddComponent<engine::Camera>();
+  engine::GameObject& bob = scene.CreateObject("bob");
+  bob.GetTransform().SetLocalPosition({0, 2, 10});
+  bob.SetActive(false);
+  bob.AddComponent<engine::MeshRenderer>();
+  auto& floating = bob.AddComponent<FloatingObject>();
+  floating.frequency = 0.25f;
+  bob.SetActive(true);
+  EXPECT_FALSE(floating.Enabled());
+  driver.Step(0.5f);  // seen from the end of this frame on
+  driver.Step(0.5f);  // t = 1: sin(2π · 0.25 · 1) = 1
+  EXPECT_NEAR(bob.GetTransform().LocalPosition().y, 3.0f, 1e-4f);
+  bob.GetTransform().SetLocalPosition({0, 2, -10});  // behind the camera
+  driver.Step(0.5f);
+  driver.Step(0.5f);
+  float offScreen = bob.GetTransform().LocalPosition().y;
+  driver.Step(0.5f);
+  EXPECT_EQ(bob.GetTransform().LocalPosition().y, offScreen) << "does not move while unseen";
+  EXPECT_FALSE(floating.Enabled());
+}
+
+TEST(DrinkFloatingJobControllerTest, FloatsEveryDrinkInPhaseWithOneJob) {
+  for (int workers : {0, 2}) {
+    engine::FrameDriver driver;
+    driver.AddModule<engine::JobSystem>(workers);
+    engine::Scene& scene = driver.GetScene();
+    engine::GameObject& row = scene.CreateObject("row");
+    row.SetActive(false);
+    auto& controller = row.AddComponent<DrinkFloatingJobController>();
+    std::vector<engine::Transform*> drinks;
+    for (int i = 0; i < 600; ++i) {
+      engine::GameObject& slot = scene.CreateObject("slot", &row.GetTransform());
+      engine::GameObject& drink = scene.CreateObject("drink", &slot.GetTransform());
+      drink.GetTransform().SetLocalPosition({static_cast<float>(i), 0, 1});
+      drinks.push_back(&drink.GetTransform());
+    }
+    row.SetActive(true);
+    EXPECT_EQ(controller.DrinkCount(), 600);
+    drinks[5]->GetGameObject().SetActive(false);  // a collected drink still moves
+    driver.Step(0.5f);                            // t · 2π · 0.5 = π/2 at 0.5 s: the top
+    for (engine::Transform* d : drinks) {
+      ASSERT_NEAR(d->LocalPosition().y, 0.34f, 1e-5f);
+      ASSERT_EQ(d->LocalPosition().z, 1.0f);
+    }
+    EXPECT_EQ(drinks[7]->LocalPosition().x, 7.0f);
+    driver.Step(1.0f);  // 1.5 s: the bottom
+    EXPECT_NEAR(drinks[0]->LocalPosition().y, 0.26f, 1e-5f);
+  }
+}
+
+TEST(LightRotatorTest, TurnsTheLightWithItsObjectFromTheFirstCapturedYaw) {
+  LightRotator::ResetApplicationRun();
+  {
+    engine::FrameDriver driver;
+    engine::Scene& scene = driver.GetScene();
+    engine::GameObject& light = scene.CreateObject("Sun");
+    light.SetTag("MainLight");
+    light.GetTransform().SetEulerAngles({50, 30, 0});
+    engine::GameObject& level = scene.CreateObject("Level");
+    level.AddComponent<LightRotator>();
+    driver.Step(0.1f);
+    level.GetTransform().SetEulerAngles({0, 90, 0});
+    driver.Step(0.1f);
+    EXPECT_NEAR(light.GetTransform().EulerAngles().y, 120.0f, 1e-3f);
+    EXPECT_NEAR(light.GetTransform().EulerAngles().x, 50.0f, 1e-3f);
+  }
+  {
+    // The next level: its light starts turned, and goes back to the first captured yaw.
+    engine::FrameDriver driver;
+    engine::Scene& scene = driver.GetScene();
+    engine::GameObject& light = scene.CreateObject("Sun");
+    light.SetTag("MainLight");
+    light.GetTransform().SetEulerAngles({50, 200, 0});
+    scene.CreateObject("Level").AddComponent<LightRotator>();
+    driver.Step(0.1f);
+    EXPECT_NEAR(light.GetTransform().EulerAngles().y, 30.0f, 1e-3f);
+  }
+  LightRotator::ResetApplicationRun();
+}
+
+TEST(LightRotatorTest, WithoutAMainLightItDisablesItself) {
+  engine::FrameDriver driver;
+  auto& rotator = driver.GetScene().CreateObject("Level").AddComponent<LightRotator>();
+  driver.Step(0.1f);
+  EXPECT_FALSE(rotator.Enabled());
+}
+
+}  // namespace
