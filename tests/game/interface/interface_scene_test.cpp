@@ -1,7 +1,7 @@
 // A small interface wired entirely from data files (pause button, sound and haptics toggles,
-// win panel, fader, sound player, level label) and driven frame by frame: the pause stops
-// the game clock for everything that counts game time at once, and the sound switch
-// survives into the next run through the preference file.
+// win panel, image fader, shader transition, tutorial overlay, sound player, level label) and
+// driven frame by frame: the pause stops the game clock for everything that counts game time
+// at once, and the sound switch survives into the next run through the preference file.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -29,7 +29,7 @@
 #include "game/interface/sound_set.h"
 #include "game/interface/update_label_behaviour.h"
 #include "game/interface/vibration_behaviour.h"
-#include "support/temp_dir.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -41,6 +41,15 @@ const std::map<std::string, std::string> FILES = {
     {"channels/pauseOpened.json", R"({"type": "EventChannel"})"},
     {"channels/pauseClosed.json", R"({"type": "EventChannel"})"},
     {"channels/playSound.json", R"({"type": "EventChannel<SoundSet>"})"},
+    {"channels/covered.json", R"({"type": "EventChannel"})"},
+    {"vars/startFaded.json", R"({"type": "SharedVariable<bool>", "value": false})"},
+    {"vars/tutorialSpeed.json", R"({"type": "SharedVariable<float>", "value": 1})"},
+    {"vars/tutorialText.json", R"({"type": "SharedVariable<bool>", "value": true})"},
+    {"tuning/transitionSpeed.json", R"({"type": "SharedConstant<float>", "value": 1})"},
+    {"materials/transition.json", R"({"type": "Material", "shader": "Transition",
+                                      "floats": [{"name": "_Progress", "value": 0}]})"},
+    {"tutorials/tap.json", R"({"type": "TutorialType", "sprites": ["sprites/on", "sprites/off"], "times": [30, 15],
+                               "text": "Tap!"})"},
     {"vars/pauseOpen.json", R"({"type": "SharedVariable<bool>"})"},
     {"vars/audioOn.json", R"({"type": "SharedVariable<bool>", "value": true})"},
     {"vars/vibrationOn.json", R"({"type": "SharedVariable<bool>", "value": true})"},
@@ -61,7 +70,9 @@ const std::map<std::string, std::string> FILES = {
         {"type": "EventChannelListener", "channel": "channels/levelWin", "response": [
           {"object": ".", "component": "EndPanelBehaviour", "operation": "ShowWinPanel"},
           {"object": "Fader", "component": "FadeManager", "operation": "FadeOut", "argumentType": "float",
-           "argument": 1}]},
+           "argument": 1},
+          {"object": "Transition", "component": "FadeManagerBehaviour", "operation": "StartFadeIn",
+           "argument": "channels/covered"}]},
         {"type": "EventChannelListener", "channel": "channels/showWin", "response": [
           {"object": "WinPanel", "operation": "SetActive", "argument": true},
           {"object": "Pause", "component": "PauseMangerBehaviour", "operation": "HideOnEndScreen"}]},
@@ -101,6 +112,24 @@ const std::map<std::string, std::string> FILES = {
           {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
           {"type": "Image", "color": [0, 0, 0, 0], "raycastTarget": false},
           {"type": "FadeManager", "fadeImage": "Fader", "fadeDuration": 0.5, "fadeEaseType": "Linear"}]},
+        {"name": "Transition", "components": [
+          {"type": "FadeManagerBehaviour", "enabled": false, "fadeMaterial": "materials/transition",
+           "transition": {"keys": [{"time": 0, "value": 0, "inTangent": 1, "outTangent": 1},
+                                   {"time": 1, "value": 1, "inTangent": 1, "outTangent": 1}]},
+           "timeScale": "tuning/transitionSpeed", "fadeCompleted": "channels/covered",
+           "startFaded": "vars/startFaded"}],
+         "children": [{"name": "Cover", "components": [
+           {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+           {"type": "Image", "raycastTarget": false}]}]},
+        {"name": "Tutorial", "components": [
+          {"type": "TutorialManager", "tutorialColor": [1, 1, 1, 1], "speedMultiplier": "vars/tutorialSpeed",
+           "isToShowTutorialText": "vars/tutorialText", "tutorialType": "tutorials/tap", "image": "Tutorial/Picture",
+           "tutorialTextUI": "Tutorial/Line/Caption", "showOnStart": true}],
+         "children": [
+           {"name": "Picture", "active": false, "components": [{"type": "RectTransform"},
+                                                                {"type": "Image", "raycastTarget": false}]},
+           {"name": "Line", "active": false, "children": [{"name": "Caption", "components": [
+             {"type": "RectTransform"}, {"type": "Text", "raycastTarget": false}]}]}]},
         {"name": "Sound", "components": [
           {"type": "AudioSource"}, {"type": "AudioBehaviour", "audioStatus": "vars/audioOn", "audioSource": "Sound"}]},
         {"name": "Haptics", "components": [{"type": "VibrationBehaviour", "vibrationStatus": "vars/vibrationOn"}]},
@@ -144,6 +173,8 @@ struct InterfaceRun {
   bool Flag(const char* path) { return Asset<SharedVariable<bool>>(path).GetValue(); }
   const engine::Sprite* Shown(const char* path) { return Object(path).GetComponent<engine::Image>()->sprite.Get(); }
   float Cover() { return Object("Fader").GetComponent<engine::Image>()->color.a; }
+  float Progress() { return Asset<engine::Material>("materials/transition").GetFloat("_Progress"); }
+  const engine::Sprite* Tutorial() { return Object("Tutorial/Picture").GetComponent<engine::Image>()->sprite.Get(); }
   std::size_t PlayClick() {
     std::size_t before = audio->Mixer().VoiceCount();
     Asset<EventChannel<Verdane::Managers::SoundSet>>("channels/playSound").Raise(
@@ -158,24 +189,31 @@ std::string Errors(const engine::AssetDatabase& db) {
   return out;
 }
 
-TEST(InterfaceScene, PauseHoldsTheFadeAndTheWinPanelAndTheSoundSwitchSurvivesTheRun) {
-  test::TempDir dir;
+TEST(InterfaceScene, PauseHoldsEverythingOnGameTimeAndTheSoundSwitchSurvivesTheRun) {
+  test::TempFolder dir;
   const auto prefs = dir / "prefs.json";
   {
     InterfaceRun run(prefs);
     ASSERT_TRUE(run.db.Errors().empty()) << Errors(run.db);
     ASSERT_NE(run.hud, nullptr);
+    int covered = 0;
+    run.Asset<EventChannel<>>("channels/covered").AddListener([&] { ++covered; });
     run.driver.Step(DT);
     EXPECT_TRUE(run.Flag("vars/audioOn")) << "a new install has sound on";
+    EXPECT_TRUE(run.Object("Tutorial/Picture").ActiveSelf());
+    EXPECT_EQ(run.Object("Tutorial/Line/Caption").GetComponent<engine::Text>()->text, "Tap!");
     EXPECT_EQ(run.Shown("SoundToggle"), &run.Asset<engine::Sprite>("sprites/on"));
     EXPECT_EQ(run.PlayClick(), 1u);
     run.Object("LevelLabel").GetComponent<UpdateLabelBehaviour>()->ShowLabel();
     EXPECT_EQ(run.Object("LevelLabel").GetComponent<engine::Text>()->text, "level 12");
 
-    // The level is won: the win panel is due 1.5 s later, the fader covers over 1 s.
+    // The level is won: the win panel is due 1.5 s later, both faders cover over 1 s, and the
+    // tutorial's first sprite has 0.25 s left.
     run.Asset<EventChannel<>>("channels/levelWin").Raise();
     run.driver.Run(2, DT);
     EXPECT_FLOAT_EQ(run.Cover(), 0.5f);
+    EXPECT_NEAR(run.Progress(), 0.5f, 1e-5f);
+    EXPECT_EQ(run.Tutorial(), &run.Asset<engine::Sprite>("sprites/on"));
 
     run.Tap("Pause");
     EXPECT_TRUE(run.Flag("vars/pauseOpen"));
@@ -185,7 +223,10 @@ TEST(InterfaceScene, PauseHoldsTheFadeAndTheWinPanelAndTheSoundSwitchSurvivesThe
     EXPECT_EQ(run.driver.Clock().TimeScale(), 0.0f);
     EXPECT_DOUBLE_EQ(run.driver.Clock().TimeSinceStart(), gameTime);
     EXPECT_FLOAT_EQ(run.Cover(), 0.5f) << "the fade holds";
+    EXPECT_NEAR(run.Progress(), 0.5f, 1e-5f) << "the transition holds";
+    EXPECT_EQ(covered, 0);
     EXPECT_FALSE(run.Object("WinPanel").ActiveSelf()) << "the panel waits";
+    EXPECT_EQ(run.Tutorial(), &run.Asset<engine::Sprite>("sprites/on")) << "the tutorial timer holds";
 
     run.Tap("SoundToggle");
     EXPECT_FALSE(run.Flag("vars/audioOn"));
@@ -199,6 +240,9 @@ TEST(InterfaceScene, PauseHoldsTheFadeAndTheWinPanelAndTheSoundSwitchSurvivesThe
 
     run.driver.Run(2, DT);
     EXPECT_FLOAT_EQ(run.Cover(), 1.0f) << "the fade went on where it stood";
+    EXPECT_NEAR(run.Progress(), 1.0f, 1e-5f);
+    EXPECT_EQ(covered, 1);
+    EXPECT_EQ(run.Tutorial(), &run.Asset<engine::Sprite>("sprites/off"));
     EXPECT_FALSE(run.Object("WinPanel").ActiveSelf());
     run.driver.Run(1, DT);
     EXPECT_FALSE(run.Object("WinPanel").ActiveSelf());

@@ -16,7 +16,7 @@
 #include "game/interface/pause_manger_behaviour.h"
 #include "game/interface/toggle_button_behaviour.h"
 #include "game/interface/ui_pause_menu_reload.h"
-#include "support/temp_dir.h"
+#include "support/temp_folder.h"
 
 using ::testing::ElementsAre;
 
@@ -24,7 +24,7 @@ namespace {
 
 class PauseMangerTest : public ::testing::Test {
  protected:
-  test::TempDir dir;
+  test::TempFolder dir;
   engine::Sprite up, down;
   EventChannel<> opened, closed;
   SharedVariable<bool> isOpen, audio, vibration;
