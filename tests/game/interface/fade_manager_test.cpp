@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/data/asset_database.h"
+#include "engine/data/data_source.h"
+#include "engine/data/template.h"
 #include "engine/frame/frame_driver.h"
 #include "engine/scene/scene.h"
 #include "engine/tween/tweens.h"
@@ -209,6 +212,32 @@ TEST(FadeManagerWithoutTweens, AMoveLandsAtOnceAndItsChainStillRuns) {
   });
   EXPECT_EQ(between, 1);
   EXPECT_FLOAT_EQ(i.color.a, 0.0f);
+}
+
+TEST(FadeManagerData, DataPicksAnOverloadByItsArgumentTypeAndSetsTheEasing) {
+  engine::MemorySource source({
+      {"channels/go.json", R"({"type": "EventChannel"})"},
+      {"channels/covered.json", R"({"type": "EventChannel"})"},
+      {"ui/fader.json", R"({"type": "Template", "root": {"name": "Fader", "components": [
+        {"type": "Image", "color": [0, 0, 0, 0]},
+        {"type": "FadeManager", "fadeImage": ".", "startFaded": false, "fadeDuration": 0.5, "fadeEaseType": "InQuad"},
+        {"type": "EventChannelListener", "channel": "channels/go", "response": [
+          {"object": ".", "component": "FadeManager", "operation": "FadeOut", "argumentType": "Ref<EventChannel>",
+           "argument": "channels/covered"}]}]}})"},
+  });
+  engine::AssetDatabase db;
+  db.Load(source);
+  ASSERT_TRUE(db.Errors().empty()) << db.Errors()[0].Format();
+  engine::FrameDriver driver;
+  driver.AddModule<engine::Tweens>();
+  engine::GameObject& fader = db.Find<engine::Template>("ui/fader")->Instantiate(driver.GetScene());
+  int covered = 0;
+  db.Find<EventChannel<>>("channels/covered")->AddListener([&] { ++covered; });
+  db.Find<EventChannel<>>("channels/go")->Raise();
+  driver.Step(0.25f);
+  EXPECT_FLOAT_EQ(fader.GetComponent<engine::Image>()->color.a, 0.25f) << "InQuad at half time";
+  driver.Step(0.25f);
+  EXPECT_EQ(covered, 1);
 }
 
 }  // namespace
