@@ -37,6 +37,9 @@ const char* USAGE =
     "                        editor would, rebuilding models for changed styles, and save\n"
     "                        those that changed.\n"
     "\n"
+    "  types [TYPE ...]      list the types data files can name, or a type's fields and the\n"
+    "                        operations bindings can call\n"
+    "\n"
     "  --help                show this text\n";
 
 }  // namespace
@@ -58,6 +61,7 @@ int main(int argc, char** argv) {
   if (command == "validate") return tool::Validate(args);
   if (command == "run") return tool::Run(args);
   if (command == "restyle") return tool::Restyle(args);
+  if (command == "types") return tool::Types(args);
   std::fprintf(stderr, "stylerun-data: unknown command \"%s\"\n\n%s", command.c_str(), USAGE);
   return tool::EXIT_USAGE;
 }
