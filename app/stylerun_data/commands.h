@@ -15,5 +15,6 @@ int Validate(const std::vector<std::string>& args);
 int Run(const std::vector<std::string>& args);
 int Restyle(const std::vector<std::string>& args);
 int Types(const std::vector<std::string>& args);
+int Format(const std::vector<std::string>& args);
 
 }  // namespace tool
