@@ -7,23 +7,17 @@
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
 #include "engine/core/log.h"
-#include "engine/data/asset_database.h"
-#include "engine/data/data_source.h"
-#include "engine/frame/frame_driver.h"
 #include "engine/particles/particle_effect.h"
 #include "engine/physics/box_collider.h"
-#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "game/runner/character.h"
 #include "game/runner/effects_player.h"
 #include "game/shared/event_channel_listener.h"
-#include "runner_data.h"
+#include "runner_fixture.h"
 #include "support/expect_near.h"
 
 namespace {
-
-constexpr float FRAME = 0.02f;
 
 engine::ParticleEffect& Effect(engine::GameObject& parent, const std::string& name) {
   engine::GameObject& o = parent.GetScene().CreateObject(name, &parent.GetTransform());
@@ -32,14 +26,8 @@ engine::ParticleEffect& Effect(engine::GameObject& parent, const std::string& na
 
 bool Playing(const engine::Ref<engine::ParticleEffect>& effect) { return effect && effect->IsPlaying(); }
 
-class CharacterTest : public ::testing::Test {
+class CharacterTest : public test::RunnerTest {
  protected:
-  engine::MemorySource source{test::RunnerFiles()};
-  engine::AssetDatabase db;
-  engine::FrameDriver driver;
-  engine::PhysicsWorld& physics = driver.AddModule<engine::PhysicsWorld>();
-  engine::Scene& scene = driver.GetScene();
-
   SharedVariable<float> energy;
   SharedVariable<FightingStyle> style;
   SharedVariable<float> animatorSpeed;
@@ -56,11 +44,10 @@ class CharacterTest : public ::testing::Test {
   Character* character = nullptr;
 
   void SetUp() override {
-    db.Load(source);
-    ASSERT_TRUE(db.Errors().empty()) << db.Errors()[0].Format();
-    karate = db.Find<FightingStyle>("styles/karate");
-    boxing = db.Find<FightingStyle>("styles/boxing");
-    karateVariant = db.Find<FightingStyle>("variants/karate");
+    RunnerTest::SetUp();
+    karate = Style("styles/karate");
+    boxing = Style("styles/boxing");
+    karateVariant = Style("variants/karate");
     drinkCollected.AddListener([this] { ++drinks; });
     obstacleHit.AddListener([this] { ++obstacles; });
     depleted.AddListener([this] { ++depletions; });

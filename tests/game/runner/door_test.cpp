@@ -3,40 +3,26 @@
 #include <string>
 #include <vector>
 
-#include "engine/data/asset_database.h"
-#include "engine/data/data_source.h"
 #include "engine/data/template.h"
-#include "engine/frame/frame_driver.h"
 #include "engine/particles/particle_effect.h"
 #include "engine/physics/box_collider.h"
-#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "game/runner/door.h"
-#include "runner_data.h"
+#include "runner_fixture.h"
 
 namespace {
 
-constexpr float FRAME = 0.02f;
-
-class DoorTest : public ::testing::Test {
+class DoorTest : public test::RunnerTest {
  protected:
-  engine::MemorySource source{test::RunnerFiles()};
-  engine::AssetDatabase db;
-  engine::FrameDriver driver;
-  engine::PhysicsWorld& physics = driver.AddModule<engine::PhysicsWorld>();
-  engine::Scene& scene = driver.GetScene();
   FightingStyle* karate = nullptr;
   FightingStyle* boxing = nullptr;
   std::vector<std::string> raised;
 
   void SetUp() override {
-    db.Load(source);
-    ASSERT_TRUE(db.Errors().empty()) << db.Errors()[0].Format();
-    karate = db.Find<FightingStyle>("styles/karate");
-    boxing = db.Find<FightingStyle>("styles/boxing");
-    db.Find<EventChannel<FightingStyle>>("channels/style-change")->AddListener([this](const engine::Ref<FightingStyle>& s) {
-      raised.push_back(s ? s->Path() : "none");
-    });
+    RunnerTest::SetUp();
+    karate = Style("styles/karate");
+    boxing = Style("styles/boxing");
+    RecordStyles("channels/style-change", raised);
   }
   Door& PlaceDoor(const char* file, float x, float z) {
     engine::GameObject& door = db.Find<engine::Template>(file)->Instantiate(scene);

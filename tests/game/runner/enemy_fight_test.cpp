@@ -6,43 +6,30 @@
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
 #include "engine/core/random.h"
-#include "engine/data/asset_database.h"
-#include "engine/data/data_source.h"
 #include "engine/data/template.h"
-#include "engine/frame/frame_driver.h"
 #include "engine/particles/particle_effect.h"
 #include "engine/physics/box_collider.h"
-#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "game/runner/character.h"
 #include "game/runner/enemy_fight.h"
 #include "game/runner/ragdoller.h"
-#include "runner_data.h"
+#include "runner_fixture.h"
 #include "support/expect_near.h"
 
 namespace {
 
-constexpr float FRAME = 0.02f;
-
-class EnemyFightTest : public ::testing::Test {
+class EnemyFightTest : public test::RunnerTest {
  protected:
-  engine::MemorySource source{test::RunnerFiles()};
-  engine::AssetDatabase db;
-  engine::FrameDriver driver;
-  engine::PhysicsWorld& physics = driver.AddModule<engine::PhysicsWorld>();
-  engine::Scene& scene = driver.GetScene();
   SharedVariable<FightingStyle>* characterStyle = nullptr;
   EventChannel<FightingStyle>* fights = nullptr;
   std::vector<std::string> raised;
 
   void SetUp() override {
-    db.Load(source);
-    ASSERT_TRUE(db.Errors().empty()) << db.Errors()[0].Format();
+    RunnerTest::SetUp();
     characterStyle = db.Find<SharedVariable<FightingStyle>>("vars/character-style");
     fights = db.Find<EventChannel<FightingStyle>>("channels/enemy-fight");
-    fights->AddListener([this](const engine::Ref<FightingStyle>& s) { raised.push_back(s ? s->Path() : "none"); });
+    RecordStyles("channels/enemy-fight", raised);
   }
-  FightingStyle* Style(const char* path) { return db.Find<FightingStyle>(path); }
   EnemyFight& PlaceEnemy(const char* file, engine::Vec3 at = {0, 0, 10}) {
     engine::GameObject& enemy = db.Find<engine::Template>(file)->Instantiate(scene);
     enemy.GetTransform().SetPosition(at);

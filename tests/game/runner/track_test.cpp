@@ -7,15 +7,13 @@
 #include "engine/data/asset_database.h"
 #include "engine/data/data_source.h"
 #include "engine/data/template.h"
-#include "engine/frame/frame_driver.h"
 #include "engine/physics/box_collider.h"
-#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/scene.h"
 #include "game/runner/runner_controller.h"
 #include "game/runner/track.h"
 #include "game/runner/track_piece.h"
-#include "runner_data.h"
+#include "runner_fixture.h"
 #include "support/expect_near.h"
 
 namespace {
@@ -177,23 +175,17 @@ TEST_F(TrackTest, ClearingAsksFirstAndThenRemovesEveryPiece) {
   EXPECT_EQ(track->GetTransform().ChildCount(), 0);
 }
 
-constexpr float FRAME = 0.02f;
-
 // The piece at run time: the character enters it, a turn hands its arc to the runner.
-class TrackPieceTest : public ::testing::Test {
+class TrackPieceTest : public test::RunnerTest {
  protected:
-  engine::MemorySource source{test::PieceFiles()};
-  engine::AssetDatabase db;
-  engine::FrameDriver driver;
-  engine::PhysicsWorld& physics = driver.AddModule<engine::PhysicsWorld>();
-  engine::Scene& scene = driver.GetScene();
+  TrackPieceTest() : RunnerTest(test::PieceFiles()) {}
+
   SharedVariable<float> speedScale;
   RunnerController* runner = nullptr;
   engine::GameObject* hero = nullptr;
 
   void SetUp() override {
-    db.Load(source);
-    ASSERT_TRUE(db.Errors().empty()) << db.Errors()[0].Format();
+    RunnerTest::SetUp();
     hero = &scene.CreateObject("Hero");
     hero->SetTag("Player");
     hero->AddComponent<engine::Rigidbody>().SetIsKinematic(true);
