@@ -14,6 +14,9 @@ class EnemyBeatCounter : public engine::Component {
 
   // Beaten / counted, not clamped; 0 for a level without roadside enemies.
   static float Score();
+  // The two counts (for the autoplay report).
+  static int Counted() { return tot; }
+  static int Beaten() { return current; }
   // Starts the counts afresh, as a counter does when it starts.
   static void StartFresh(int enemyCount);
 
