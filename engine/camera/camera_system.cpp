@@ -21,6 +21,23 @@ void CameraSystem::AfterLateUpdate() {
   brains_.ForEach([&](CameraBrain& brain) { brain.Advance(virtualCameras_, brain.ignoreTimeScale ? realDt : dt); });
 }
 
+void CameraSystem::SetPixelSize(int width, int height) {
+  pixelWidth_ = width;
+  pixelHeight_ = height;
+  cameras_.ForEach([width, height](Camera& c) {
+    c.pixelWidth = width;
+    c.pixelHeight = height;
+  });
+}
+
+void CameraSystem::Add(Camera& camera) {
+  if (pixelWidth_ > 0 && pixelHeight_ > 0) {
+    camera.pixelWidth = pixelWidth_;
+    camera.pixelHeight = pixelHeight_;
+  }
+  cameras_.Add(camera);
+}
+
 Camera* CameraSystem::MainCamera() {
   Camera* main = nullptr;
   cameras_.ForEach([&main](Camera& c) {

@@ -23,7 +23,11 @@ class CameraSystem final : public EngineModule {
   LiveList<Camera>& Cameras() { return cameras_; }
   LiveList<VirtualCamera>& VirtualCameras() { return virtualCameras_; }
 
-  void Add(Camera& camera) { cameras_.Add(camera); }
+  // The screen's size in pixels, which every live camera and every camera that joins later
+  // takes as its pixel area (the window layer sets it). Until it is set cameras keep theirs.
+  void SetPixelSize(int width, int height);
+
+  void Add(Camera& camera);
   void Remove(Camera& camera) { cameras_.Remove(camera); }
   void Add(VirtualCamera& camera) { virtualCameras_.Add(camera); }
   void Remove(VirtualCamera& camera) { virtualCameras_.Remove(camera); }
@@ -35,6 +39,8 @@ class CameraSystem final : public EngineModule {
   LiveList<Camera> cameras_;
   LiveList<VirtualCamera> virtualCameras_;
   LiveList<CameraBrain> brains_;
+  int pixelWidth_ = 0;
+  int pixelHeight_ = 0;
 };
 
 }  // namespace engine

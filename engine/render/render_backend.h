@@ -1,6 +1,7 @@
 // RenderBackend: what turns a frame's view into pixels. The render system hands it the live
-// cameras and the renderers some camera sees; the null backend draws nothing (tests, servers,
-// the headless game), the GL backend lives with the window layer.
+// cameras, the renderers some camera sees, the particle sources and the scene (for its main
+// camera, its light and its interface); the null backend draws nothing (tests, servers, the
+// headless game), the GL backend (engine/render/gl) draws into the window layer's context.
 #pragma once
 
 #include <span>
@@ -8,11 +9,15 @@
 namespace engine {
 
 class Camera;
+class ParticleDrawSource;
 class Renderer;
+class Scene;
 
 struct RenderView {
   std::span<Camera* const> cameras;
   std::span<Renderer* const> visible;
+  std::span<ParticleDrawSource* const> particles;
+  Scene* scene = nullptr;
 };
 
 class RenderBackend {

@@ -23,6 +23,10 @@ void RenderSystem::Remove(Renderer& renderer) {
   if (renderer.visible_) stoppedWhileVisible_.emplace_back(&renderer);
 }
 
+void RenderSystem::AddParticleSource(ParticleDrawSource& source) { particleSources_.push_back(&source); }
+
+void RenderSystem::RemoveParticleSource(ParticleDrawSource& source) { std::erase(particleSources_, &source); }
+
 void RenderSystem::Notify(Renderer& renderer, bool visible) {
   renderer.visible_ = visible;
   // Every component of the object hears it, enabled or not: a component may wake itself up.
@@ -66,7 +70,7 @@ void RenderSystem::Render() {
   renderers_.ForEach([this](Renderer& r) {
     if (r.visible_) visible_.push_back(&r);
   });
-  backend_->Draw({cameras_, visible_});
+  backend_->Draw({cameras_, visible_, particleSources_, scene_});
 }
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 namespace engine {
 
 class Component;
+class ParticleDrawSource;
 class Renderer;
 class Scene;
 
@@ -29,6 +30,9 @@ class RenderSystem final : public EngineModule {
   RenderBackend& Backend() { return *backend_; }
   void Add(Renderer& renderer);
   void Remove(Renderer& renderer);
+  // Particle effects join while they are live; they are drawn without a visibility test.
+  void AddParticleSource(ParticleDrawSource& source);
+  void RemoveParticleSource(ParticleDrawSource& source);
 
  private:
   void Notify(Renderer& renderer, bool visible);
@@ -41,6 +45,7 @@ class RenderSystem final : public EngineModule {
   std::vector<Ref<Renderer>> stoppedWhileVisible_;
   std::vector<Camera*> cameras_;
   std::vector<Renderer*> visible_;
+  std::vector<ParticleDrawSource*> particleSources_;
   std::vector<Ref<Component>> notified_;
 };
 

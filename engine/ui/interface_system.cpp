@@ -1,5 +1,6 @@
 #include "engine/ui/interface_system.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/frame/module_membership.h"
@@ -13,9 +14,15 @@ namespace engine {
 namespace {
 
 // Sibling indices from the root down: later in this order is drawn later, on top.
+void HierarchyPath(const Transform& t, std::vector<int>& path) {
+  path.clear();
+  for (const Transform* p = &t; p; p = p->Parent()) path.push_back(p->SiblingIndex());
+  std::reverse(path.begin(), path.end());
+}
+
 std::vector<int> HierarchyPath(const Transform& t) {
   std::vector<int> path;
-  for (const Transform* p = &t; p; p = p->Parent()) path.insert(path.begin(), p->SiblingIndex());
+  HierarchyPath(t, path);
   return path;
 }
 
@@ -35,13 +42,34 @@ Graphic* InterfaceSystem::GraphicAt(Vec2 screenPoint) const {
     if (!g.raycastTarget) return;
     const RectTransform* rect = g.Rect();
     const Canvas* canvas = rect ? rect->GetCanvas() : nullptr;
-    if (!canvas || !canvas->IsScreenSpace() || !rect->ScreenRect().Contains(screenPoint)) return;
+    if (!canvas || !canvas->IsScreenSpace() || !canvas->Enabled() || !rect->ScreenRect().Contains(screenPoint)) return;
     if (!top || DrawnAbove(g, *canvas, *top, *topCanvas)) {
       top = &g;
       topCanvas = canvas;
     }
   });
   return top;
+}
+
+void InterfaceSystem::CollectDrawOrder(std::vector<Graphic*>& out) {
+  drawKeyCount_ = 0;
+  graphics_.ForEach([this](Graphic& g) {
+    const RectTransform* rect = g.Rect();
+    const Canvas* canvas = rect ? rect->GetCanvas() : nullptr;
+    if (!canvas || !canvas->IsScreenSpace() || !canvas->Enabled()) return;
+    if (drawKeyCount_ == drawKeys_.size()) drawKeys_.emplace_back();
+    DrawKey& key = drawKeys_[drawKeyCount_++];
+    key.sortingOrder = canvas->sortingOrder;
+    key.graphic = &g;
+    HierarchyPath(g.GetTransform(), key.path);
+  });
+  std::sort(drawKeys_.begin(), drawKeys_.begin() + static_cast<std::ptrdiff_t>(drawKeyCount_),
+            [](const DrawKey& a, const DrawKey& b) {
+              if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+              return a.path < b.path;
+            });
+  out.clear();
+  for (std::size_t i = 0; i < drawKeyCount_; ++i) out.push_back(drawKeys_[i].graphic);
 }
 
 void InterfaceSystem::PointerDown(Vec2 screenPoint) {

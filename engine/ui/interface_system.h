@@ -1,8 +1,11 @@
 // InterfaceSystem: the module that knows the live interface graphics and the screen's size.
 // It answers whether a screen point is over the interface (a live graphic that takes the
-// pointer, on a screen-space canvas, whose rectangle holds the point) and routes pointer
-// presses and releases to the button under them. Input asks it before steering.
+// pointer, on an enabled screen-space canvas, whose rectangle holds the point), routes
+// pointer presses and releases to the button under them, and gives the renderer its graphics
+// in drawing order. Input asks it before steering.
 #pragma once
+
+#include <vector>
 
 #include "engine/core/live_list.h"
 #include "engine/core/vec2.h"
@@ -33,13 +36,25 @@ class InterfaceSystem final : public EngineModule {
   // Releases the pressed button: a click when the point is still over it.
   void PointerUp(Vec2 screenPoint);
 
+  // The live graphics on enabled screen-space canvases, bottom first: lower canvas order
+  // first, then earlier in the hierarchy. What the renderer draws, in its order.
+  void CollectDrawOrder(std::vector<Graphic*>& out);
+
   void Add(Graphic& graphic) { graphics_.Add(graphic); }
   void Remove(Graphic& graphic) { graphics_.Remove(graphic); }
 
  private:
   Vec2 screenSize_ = DEFAULT_SCREEN_SIZE;
+  struct DrawKey {
+    int sortingOrder;
+    std::vector<int> path;
+    Graphic* graphic;
+  };
+
   LiveList<Graphic> graphics_;
   Ref<Button> pressed_;
+  std::vector<DrawKey> drawKeys_;  // kept between frames so sorting does not allocate
+  std::size_t drawKeyCount_ = 0;
 };
 
 }  // namespace engine

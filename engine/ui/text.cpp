@@ -8,8 +8,24 @@ namespace engine {
 void Text::SetFormat(std::string_view format, std::initializer_list<double> args) { text = FormatText(format, args); }
 
 void Text::Reflect(TypeBuilder<Text>& type) {
-  type.Field("text", &Text::text).Field("fontSize", &Text::fontSize).Operation("SetText", &Text::SetText);
+  type.Field("text", &Text::text)
+      .Field("fontSize", &Text::fontSize)
+      .Field("alignment", &Text::alignment)
+      .Operation("SetText", &Text::SetText);
 }
+
+namespace {
+[[maybe_unused]] const bool registered = RegisterEnum<TextAnchor>(
+    "TextAnchor", {{"UpperLeft", TextAnchor::UpperLeft},
+                   {"UpperCenter", TextAnchor::UpperCenter},
+                   {"UpperRight", TextAnchor::UpperRight},
+                   {"MiddleLeft", TextAnchor::MiddleLeft},
+                   {"MiddleCenter", TextAnchor::MiddleCenter},
+                   {"MiddleRight", TextAnchor::MiddleRight},
+                   {"LowerLeft", TextAnchor::LowerLeft},
+                   {"LowerCenter", TextAnchor::LowerCenter},
+                   {"LowerRight", TextAnchor::LowerRight}});
+}  // namespace
 
 }  // namespace engine
 

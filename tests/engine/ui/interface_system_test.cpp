@@ -77,3 +77,45 @@ TEST_F(PointerTest, PointerDownAndUpPressAndClickTheButtonUnderThem) {
 }
 
 }  // namespace
+
+namespace {
+
+class DrawOrderTest : public ::testing::Test, protected test::InterfaceFixture {
+ protected:
+  std::vector<engine::Graphic*> Order() {
+    std::vector<engine::Graphic*> out;
+    ui.CollectDrawOrder(out);
+    return out;
+  }
+};
+
+TEST_F(DrawOrderTest, GraphicsDrawByCanvasOrderThenHierarchyBottomFirst) {
+  engine::Image& back = AddImage("back", {0, 0}, {10, 10});
+  engine::Image& front = AddImage("front", {0, 0}, {10, 10});
+  engine::Image& child = AddImage("child", {0, 0}, {10, 10}, &back.GetTransform());
+  engine::GameObject& overlay = driver.GetScene().CreateObject("Overlay");
+  overlay.AddComponent<engine::Canvas>().sortingOrder = 1;
+  overlay.AddComponent<engine::RectTransform>();
+  engine::Image& modal = AddImage("modal", {0, 0}, {10, 10}, &overlay.GetTransform());
+  overlay.GetTransform().SetSiblingIndex(0);  // first root, but its canvas sorts on top
+
+  EXPECT_EQ(Order(), (std::vector<engine::Graphic*>{&back, &child, &front, &modal}));
+  front.GetTransform().SetSiblingIndex(0);
+  EXPECT_EQ(Order(), (std::vector<engine::Graphic*>{&front, &back, &child, &modal}));
+}
+
+TEST_F(DrawOrderTest, HiddenCanvasesAndWorldSpaceCanvasesAreLeftOut) {
+  engine::Image& image = AddImage("image", {0, 0}, {10, 10});
+  EXPECT_EQ(Order(), std::vector<engine::Graphic*>{&image});
+  canvas.SetEnabled(false);
+  EXPECT_TRUE(Order().empty());
+  EXPECT_FALSE(ui.IsPointerOverInterface({540, 960}));
+  canvas.SetEnabled(true);
+  canvas.renderMode = engine::RenderMode::WorldSpace;
+  EXPECT_TRUE(Order().empty());
+  canvas.renderMode = engine::RenderMode::ScreenSpaceOverlay;
+  image.SetEnabled(false);
+  EXPECT_TRUE(Order().empty());
+}
+
+}  // namespace

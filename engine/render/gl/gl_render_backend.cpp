@@ -1,0 +1,142 @@
+#include "engine/render/gl/gl_render_backend.h"
+
+#include <cstdio>
+
+#include "engine/camera/camera.h"
+#include "engine/core/log.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/transform.h"
+#include "engine/ui/interface_system.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float INVISIBLE_ALPHA = 1.0f / 512.0f;
+
+// The camera's projection for the area drawn into, whatever pixel size the camera was given.
+Mat4 ProjectionFor(const Camera& camera, float aspect) {
+  if (camera.orthographic) {
+    float h = camera.orthographicSize;
+    return Mat4::Orthographic(-h * aspect, h * aspect, -h, h, camera.nearClipPlane, camera.farClipPlane);
+  }
+  return Mat4::Perspective(camera.fieldOfView, aspect, camera.nearClipPlane, camera.farClipPlane);
+}
+
+const Camera* MainCamera(const RenderView& view) {
+  if (view.scene) {
+    if (const Camera* main = Camera::Main(*view.scene)) return main;
+  }
+  return view.cameras.empty() ? nullptr : view.cameras.front();
+}
+
+}  // namespace
+
+GlRenderBackend::GlRenderBackend(GlRenderSettings settings)
+    : settings_(std::move(settings)), textures_(settings_.dataFolder) {}
+
+GlRenderBackend::~GlRenderBackend() = default;
+
+std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(GlRenderSettings settings, std::string* error) {
+  std::unique_ptr<GlRenderBackend> backend(new GlRenderBackend(std::move(settings)));
+  if (!backend->Build(error)) return nullptr;
+  return backend;
+}
+
+bool GlRenderBackend::Build(std::string* error) {
+  std::string why;
+  if (!meshes_.Create(&why) || !quads_.Create(&why)) {
+    if (error) *error = "GL renderer: " + why;
+    return false;
+  }
+  textures_.Create();
+  if (font_.Bake(settings_.fontFile, &why)) {
+    fontTexture_ = textures_.UploadFont(font_);
+    font_.ReleasePixels();
+  } else {
+    Log::Warning("Render: text is not drawn: " + why);
+  }
+  return true;
+}
+
+void GlRenderBackend::Clear() const {
+  const Letterbox& box = letterbox_;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glViewport(0, 0, box.drawableWidth, box.drawableHeight);
+  if (box.width != box.drawableWidth || box.height != box.drawableHeight) {
+    glClearColor(settings_.barColor.r, settings_.barColor.g, settings_.barColor.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(box.x, box.y, box.width, box.height);
+  }
+  glClearColor(settings_.skyColor.r, settings_.skyColor.g, settings_.skyColor.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(box.x, box.y, box.width, box.height);
+}
+
+SceneLighting GlRenderBackend::Lighting(const Scene& scene) {
+  GameObject* light = light_.Get();
+  if (!light || !light->ActiveInHierarchy() || !light->CompareTag(MAIN_LIGHT_TAG)) {
+    light = scene.FindWithTag(MAIN_LIGHT_TAG);
+    light_ = light;
+  }
+  Vec3 forward = light ? light->GetTransform().Forward() : Quat::Euler(settings_.defaultLightAngles) * Vec3::Forward();
+  SceneLighting lighting;
+  lighting.toLight = (-forward).Normalized();
+  lighting.lightColor = settings_.lightColor;
+  lighting.skyAmbient = settings_.skyAmbient;
+  lighting.groundAmbient = settings_.groundAmbient;
+  lighting.fogColor = settings_.skyColor;
+  lighting.fogStart = settings_.fogStart;
+  lighting.fogEnd = settings_.fogEnd;
+  return lighting;
+}
+
+void GlRenderBackend::DrawScene(const RenderView& view, const Camera& camera) {
+  const float aspect = static_cast<float>(letterbox_.width) / static_cast<float>(letterbox_.height);
+  const Mat4 viewProjection = ProjectionFor(camera, aspect) * camera.ViewMatrix();
+  const Vec3 eye = camera.GetTransform().Position();
+
+  meshes_.Clear();
+  worldQuads_.Clear();
+  for (const Renderer* r : view.visible) {
+    const float distance = Vec3::Distance(r->GetTransform().Position(), eye);
+    if (const auto* mesh = dynamic_cast<const MeshRenderer*>(r)) {
+      SurfaceLook look = looks_.Of(mesh->DrawnMaterial(), mesh->color);
+      if (look.color.a < INVISIBLE_ALPHA) continue;
+      meshes_.Add(mesh->mesh, mesh->GetTransform().LocalToWorldMatrix(), look.color, look.emission, distance);
+    } else if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(r)) {
+      worldQuads_.AddSprite(*sprite, distance);
+    } else if (const auto* line = dynamic_cast<const LineRenderer*>(r)) {
+      worldQuads_.AddLine(*line);
+    }
+  }
+  meshes_.Draw(viewProjection, eye, camera.GetTransform().Forward(), Lighting(*view.scene));
+  worldQuads_.Draw(viewProjection, camera, view.particles, quads_, textures_, looks_);
+}
+
+void GlRenderBackend::Draw(const RenderView& view) {
+  ++frames_;
+  Clear();
+  if (const Camera* camera = MainCamera(view); camera && view.scene) DrawScene(view, *camera);
+  if (view.scene) {
+    if (auto* interface = view.scene->GetServices().Find<InterfaceSystem>()) {
+      interface_.Draw(*interface, quads_, textures_, font_, fontTexture_);
+    }
+  }
+  if (GLenum status = glGetError(); status != GL_NO_ERROR && !reportedGlError_) {
+    reportedGlError_ = true;
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%04x", status);
+    Log::Error(std::string("Render: GL error ") + code + " in a frame (reported once)");
+  }
+}
+
+}  // namespace engine

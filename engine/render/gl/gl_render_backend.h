@@ -1,0 +1,91 @@
+// GlRenderBackend: the forward renderer on OpenGL ES 3.0 (its shaders also run on WebGL 2).
+// Each frame it clears the letterbox bars and the game area, draws the built-in shapes of the
+// visible mesh renderers lit by the scene's light (the forward axis of the object tagged
+// "MainLight", or a default) and an ambient, then sprites, lines and particles, then the
+// interface on top; all through the main camera (as its camera brain placed it). Which
+// material shaders and properties it reads is in material_look.h.
+//
+// It draws into whatever GL context is current when it is made and when it draws: the window
+// layer's (engine/window), on screen or offscreen. Give it to the RenderSystem; destroy it
+// (with the frame driver) before the window, while the context is still there.
+#pragma once
+
+#include <GLES3/gl3.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/rgba.h"
+#include "engine/core/vec3.h"
+#include "engine/render/gl/font_atlas.h"
+#include "engine/render/gl/interface_pass.h"
+#include "engine/render/gl/material_look.h"
+#include "engine/render/gl/mesh_pass.h"
+#include "engine/render/gl/quad_batch.h"
+#include "engine/render/gl/texture_cache.h"
+#include "engine/render/gl/world_quad_pass.h"
+#include "engine/render/render_backend.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/ref.h"
+#include "engine/window/letterbox.h"
+
+namespace engine {
+
+struct GlRenderSettings {
+  std::filesystem::path dataFolder = ".";  // sprite image paths start here
+  std::filesystem::path fontFile = FontAtlas::DEFAULT_FONT;
+  Rgba skyColor{0.55f, 0.75f, 0.92f, 1.0f};  // behind the scene, and the fog's colour
+  Rgba barColor = Rgba::Black();             // the letterbox bars
+  Rgba lightColor{0.8f, 0.78f, 0.72f, 1.0f};
+  Rgba skyAmbient{0.55f, 0.58f, 0.66f, 1.0f};     // ambient on surfaces facing up
+  Rgba groundAmbient{0.36f, 0.34f, 0.32f, 1.0f};  // and facing down
+  Vec3 defaultLightAngles{50.0f, -30.0f, 0.0f};    // Euler degrees, without a "MainLight"
+  float fogStart = 80.0f;  // scene units ahead of the camera; no fog when fogEnd is not past it
+  float fogEnd = 220.0f;
+};
+
+class GlRenderBackend final : public RenderBackend {
+ public:
+  static constexpr const char* MAIN_LIGHT_TAG = "MainLight";
+
+  // Builds the shaders, shapes and font atlas in the current context. Null, with the reason
+  // in `error`, when the shaders do not build. A font that cannot be read is a warning: the
+  // game runs without text.
+  static std::unique_ptr<GlRenderBackend> Create(GlRenderSettings settings, std::string* error);
+  ~GlRenderBackend() override;
+
+  // Where to draw: the framebuffer's size and the game area in it. Set at start and when the
+  // window changes; until then the area is 1080 × 1920 pixels.
+  void SetViewport(const Letterbox& letterbox) { letterbox_ = letterbox; }
+  const Letterbox& Viewport() const { return letterbox_; }
+  const GlRenderSettings& Settings() const { return settings_; }
+  void SetSkyColor(Rgba color) { settings_.skyColor = color; }
+
+  void Draw(const RenderView& view) override;
+  int Frames() const { return frames_; }
+
+ private:
+  explicit GlRenderBackend(GlRenderSettings settings);
+  bool Build(std::string* error);
+  void Clear() const;
+  void DrawScene(const RenderView& view, const Camera& camera);
+  SceneLighting Lighting(const Scene& scene);
+
+  GlRenderSettings settings_;
+  Letterbox letterbox_ = Letterbox::Fit(1080, 1920);
+  MeshPass meshes_;
+  QuadBatch quads_;
+  TextureCache textures_;
+  FontAtlas font_;
+  GLuint fontTexture_ = 0;
+  MaterialLooks looks_;
+  WorldQuadPass worldQuads_;
+  InterfacePass interface_;
+  Ref<GameObject> light_;  // the last "MainLight" found
+  bool reportedGlError_ = false;
+  int frames_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#include "engine/render/gl/material_look.h"
+
+#include "engine/core/log.h"
+#include "engine/core/math_util.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* STANDARD = "Standard";
+constexpr const char* UNLIT = "Unlit";
+constexpr const char* UI_FADE = "UI/Fade";
+
+}  // namespace
+
+Rgba MultiplyColors(Rgba a, Rgba b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+SurfaceLook MaterialLooks::Of(const Material* material, Rgba tint) {
+  if (!material) return {tint, 0.0f};
+  SurfaceLook look{MultiplyColors(material->color, tint), 0.0f};
+  if (material->shader == UNLIT) {
+    look.emission = 1.0f;
+  } else {
+    if (material->shader != STANDARD && warned_.insert(material->shader).second) {
+      Log::Warning("Render: unknown shader \"" + material->shader + "\" on material \"" + material->Name() +
+                   "\", drawn as Standard");
+    }
+    look.emission = Clamp01(material->GetFloat("_Emission"));
+  }
+  return look;
+}
+
+Rgba MaterialLooks::Interface(const Material* material, Rgba graphicColor) {
+  if (!material) return graphicColor;
+  Rgba color = MultiplyColors(material->color, graphicColor);
+  if (material->shader == UI_FADE) color.a *= Clamp01(material->GetFloat("_Progress"));
+  return color;
+}
+
+}  // namespace engine

@@ -1,0 +1,155 @@
+#include "engine/render/gl/mesh_builder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace engine {
+
+namespace {
+
+constexpr int SEGMENTS = 24;       // around the up axis
+constexpr int SPHERE_RINGS = 16;   // pole to pole
+constexpr float RADIUS = 0.5f;
+
+class Builder {
+ public:
+  MeshData data;
+
+  uint16_t Vertex(Vec3 position, Vec3 normal) {
+    data.vertices.push_back({position, normal});
+    return static_cast<uint16_t>(data.vertices.size() - 1);
+  }
+  void Triangle(uint16_t a, uint16_t b, uint16_t c) { data.indices.insert(data.indices.end(), {a, b, c}); }
+  void Quad(uint16_t a, uint16_t b, uint16_t c, uint16_t d) {
+    Triangle(a, b, c);
+    Triangle(a, c, d);
+  }
+
+  // A flat face from four corners in order around it.
+  void Face(Vec3 normal, Vec3 a, Vec3 b, Vec3 c, Vec3 d) {
+    Quad(Vertex(a, normal), Vertex(b, normal), Vertex(c, normal), Vertex(d, normal));
+  }
+
+  // Rings of vertices around the up axis at the given heights and radii (with their
+  // normals), joined into bands from one ring to the next.
+  void Lathe(const std::vector<Vec3>& profile, const std::vector<Vec3>& normals) {
+    uint16_t first = static_cast<uint16_t>(data.vertices.size());
+    for (std::size_t r = 0; r < profile.size(); ++r) {
+      for (int s = 0; s <= SEGMENTS; ++s) {
+        float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(s) / SEGMENTS;
+        float c = std::cos(angle);
+        float si = std::sin(angle);
+        Vertex({profile[r].x * c, profile[r].y, profile[r].x * si}, {normals[r].x * c, normals[r].y, normals[r].x * si});
+      }
+    }
+    const int stride = SEGMENTS + 1;
+    for (std::size_t r = 0; r + 1 < profile.size(); ++r) {
+      for (int s = 0; s < SEGMENTS; ++s) {
+        auto at = [&](std::size_t ring, int seg) { return static_cast<uint16_t>(first + ring * stride + static_cast<std::size_t>(seg)); };
+        Quad(at(r, s), at(r, s + 1), at(r + 1, s + 1), at(r + 1, s));
+      }
+    }
+  }
+
+  // A flat disc at height y facing up (+1) or down (-1).
+  void Cap(float y, float facing) {
+    Vec3 normal{0, facing, 0};
+    uint16_t centre = Vertex({0, y, 0}, normal);
+    uint16_t first = static_cast<uint16_t>(data.vertices.size());
+    for (int s = 0; s <= SEGMENTS; ++s) {
+      float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(s) / SEGMENTS;
+      Vertex({RADIUS * std::cos(angle), y, RADIUS * std::sin(angle)}, normal);
+    }
+    for (int s = 0; s < SEGMENTS; ++s) Triangle(centre, static_cast<uint16_t>(first + s), static_cast<uint16_t>(first + s + 1));
+  }
+
+  // Builders list corners in whatever order reads best; this turns every triangle so that
+  // its edges' cross product points against its vertices' normals (see the header).
+  void OrientByNormals() {
+    for (std::size_t i = 0; i + 2 < data.indices.size(); i += 3) {
+      const MeshVertex& a = data.vertices[data.indices[i]];
+      const MeshVertex& b = data.vertices[data.indices[i + 1]];
+      const MeshVertex& c = data.vertices[data.indices[i + 2]];
+      Vec3 edges = Vec3::Cross(b.position - a.position, c.position - a.position);
+      if (Vec3::Dot(edges, a.normal + b.normal + c.normal) > 0.0f) std::swap(data.indices[i + 1], data.indices[i + 2]);
+    }
+  }
+};
+
+// Half a sphere's profile from the equator to a pole (pole +1 up, -1 down), lifted by `offset`.
+void HemisphereProfile(float offset, float pole, std::vector<Vec3>& profile, std::vector<Vec3>& normals) {
+  constexpr int RINGS = SPHERE_RINGS / 2;
+  for (int i = 0; i <= RINGS; ++i) {
+    float angle = 0.5f * std::numbers::pi_v<float> * static_cast<float>(i) / RINGS;
+    float across = std::cos(angle);
+    float up = std::sin(angle) * pole;
+    profile.push_back({RADIUS * across, offset + RADIUS * up, 0});
+    normals.push_back({across, up, 0});
+  }
+}
+
+void Box(Builder& b) {
+  const float h = 0.5f;
+  b.Face({0, 0, -1}, {-h, -h, -h}, {h, -h, -h}, {h, h, -h}, {-h, h, -h});
+  b.Face({0, 0, 1}, {-h, -h, h}, {h, -h, h}, {h, h, h}, {-h, h, h});
+  b.Face({-1, 0, 0}, {-h, -h, -h}, {-h, -h, h}, {-h, h, h}, {-h, h, -h});
+  b.Face({1, 0, 0}, {h, -h, -h}, {h, -h, h}, {h, h, h}, {h, h, -h});
+  b.Face({0, -1, 0}, {-h, -h, -h}, {h, -h, -h}, {h, -h, h}, {-h, -h, h});
+  b.Face({0, 1, 0}, {-h, h, -h}, {h, h, -h}, {h, h, h}, {-h, h, h});
+}
+
+void Sphere(Builder& b) {
+  std::vector<Vec3> profile;
+  std::vector<Vec3> normals;
+  for (int i = 0; i <= SPHERE_RINGS; ++i) {
+    float angle = std::numbers::pi_v<float> * static_cast<float>(i) / SPHERE_RINGS;
+    float up = -std::cos(angle);
+    float across = std::sin(angle);
+    profile.push_back({RADIUS * across, RADIUS * up, 0});
+    normals.push_back({across, up, 0});
+  }
+  b.Lathe(profile, normals);
+}
+
+void Capsule(Builder& b) {
+  std::vector<Vec3> profile;
+  std::vector<Vec3> normals;
+  std::vector<Vec3> top;
+  std::vector<Vec3> topNormals;
+  HemisphereProfile(-0.5f, -1.0f, profile, normals);
+  std::reverse(profile.begin(), profile.end());
+  std::reverse(normals.begin(), normals.end());
+  HemisphereProfile(0.5f, 1.0f, top, topNormals);
+  profile.insert(profile.end(), top.begin(), top.end());
+  normals.insert(normals.end(), topNormals.begin(), topNormals.end());
+  b.Lathe(profile, normals);
+}
+
+void Cylinder(Builder& b) {
+  b.Lathe({{RADIUS, -1.0f, 0}, {RADIUS, 1.0f, 0}}, {{1, 0, 0}, {1, 0, 0}});
+  b.Cap(1.0f, 1.0f);
+  b.Cap(-1.0f, -1.0f);
+}
+
+void Plane(Builder& b) {
+  const float h = 5.0f;
+  b.Face({0, 1, 0}, {-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h});
+}
+
+}  // namespace
+
+MeshData BuildMesh(MeshKind kind) {
+  Builder b;
+  switch (kind) {
+    case MeshKind::Box: Box(b); break;
+    case MeshKind::Sphere: Sphere(b); break;
+    case MeshKind::Capsule: Capsule(b); break;
+    case MeshKind::Cylinder: Cylinder(b); break;
+    case MeshKind::Plane: Plane(b); break;
+  }
+  b.OrientByNormals();
+  return std::move(b.data);
+}
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+#include "engine/render/gl/quad_batch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "engine/render/gl/shader_sources.h"
+
+namespace engine {
+
+namespace {
+
+uint8_t Byte(float channel) { return static_cast<uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f)); }
+
+const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+}  // namespace
+
+QuadBatch::~QuadBatch() {
+  glDeleteVertexArrays(1, &vertexArray_);
+  glDeleteBuffers(1, &vertexBuffer_);
+  glDeleteBuffers(1, &indexBuffer_);
+}
+
+bool QuadBatch::Create(std::string* error) {
+  if (!program_.Build(shaders::QUAD_VERTEX, shaders::QUAD_FRAGMENT, error)) return false;
+  viewProjectionLocation_ = program_.Uniform("uViewProjection");
+  coverageLocation_ = program_.Uniform("uCoverage");
+  glUseProgram(program_.Id());
+  glUniform1i(program_.Uniform("uTexture"), 0);
+
+  glGenVertexArrays(1, &vertexArray_);
+  glBindVertexArray(vertexArray_);
+  glGenBuffers(1, &vertexBuffer_);
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, x)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, u)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), Offset(offsetof(Vertex, r)));
+
+  std::vector<uint16_t> indices;
+  indices.reserve(MAX_QUADS * 6);
+  for (std::size_t q = 0; q < MAX_QUADS; ++q) {
+    auto base = static_cast<uint16_t>(q * 4);
+    indices.insert(indices.end(), {base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2), base,
+                                   static_cast<uint16_t>(base + 2), static_cast<uint16_t>(base + 3)});
+  }
+  glGenBuffers(1, &indexBuffer_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
+               GL_STATIC_DRAW);
+  glBindVertexArray(0);
+  vertices_.reserve(1024);
+  return true;
+}
+
+void QuadBatch::Begin(const Mat4& viewProjection) {
+  Flush();
+  glUseProgram(program_.Id());
+  glUniformMatrix4fv(viewProjectionLocation_, 1, GL_FALSE, viewProjection.m);
+}
+
+void QuadBatch::SetTexture(GLuint texture, bool coverage) {
+  if (texture == texture_ && coverage == coverage_) return;
+  Flush();
+  texture_ = texture;
+  coverage_ = coverage;
+}
+
+void QuadBatch::Add(const QuadCorner (&corners)[4], const Rgba (&colors)[4]) {
+  if (vertices_.size() >= MAX_QUADS * 4) Flush();
+  for (int i = 0; i < 4; ++i) {
+    const QuadCorner& c = corners[i];
+    const Rgba& k = colors[i];
+    vertices_.push_back({c.position.x, c.position.y, c.position.z, c.u, c.v, Byte(k.r), Byte(k.g), Byte(k.b), Byte(k.a)});
+  }
+}
+
+void QuadBatch::Flush() {
+  if (vertices_.empty()) return;
+  glUseProgram(program_.Id());
+  glUniform1i(coverageLocation_, coverage_ ? 1 : 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glBindVertexArray(vertexArray_);
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+               GL_STREAM_DRAW);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
+  glBindVertexArray(0);
+  vertices_.clear();
+}
+
+}  // namespace engine

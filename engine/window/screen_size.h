@@ -1,0 +1,15 @@
+// Tells the engine how large the game area is: the interface system's screen size, every
+// camera's pixel area, and the GL backend's viewport (when the render system draws with one).
+// The app calls it once the frame driver's modules are added, and whenever a pump of the
+// window's events says `resized`.
+#pragma once
+
+#include "engine/window/letterbox.h"
+
+namespace engine {
+
+class Services;
+
+void ApplyScreenSize(Services& services, const Letterbox& letterbox);
+
+}  // namespace engine
