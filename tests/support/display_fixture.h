@@ -12,7 +12,13 @@
 #include <string_view>
 #include <vector>
 
+#include <GLES3/gl3.h>
+
 #include "engine/window/window.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace test {
 
@@ -25,12 +31,64 @@ inline bool RunsInCi() {
   return ci && std::string_view(ci) == "true";
 }
 
+// SDL, EGL and Mesa keep some of what they allocate while a window and its GL context are
+// made, and the driver's shader compiler (LLVM) what it sets up at the first draw, until the
+// process ends. Once the window has closed and the driver is unloaded, LeakSanitizer reports
+// that memory but cannot say whose it was: the driver's code is gone, and unwinding its
+// frames the slow way deadlocks inside LLVM's JIT, so no suppression can match it. What is
+// allocated on this thread while a window opens and draws one throwaway triangle is
+// therefore not leak-checked; everything the engine does with the window afterwards is.
+class IgnoreDriverAllocations {
+ public:
+#if defined(__SANITIZE_ADDRESS__)
+  IgnoreDriverAllocations() { __lsan_disable(); }
+  ~IgnoreDriverAllocations() { __lsan_enable(); }
+#else
+  IgnoreDriverAllocations() = default;
+#endif
+  IgnoreDriverAllocations(const IgnoreDriverAllocations&) = delete;
+  IgnoreDriverAllocations& operator=(const IgnoreDriverAllocations&) = delete;
+};
+
+inline void DrawThrowawayTriangle() {
+  const char* vertex = "#version 300 es\nvoid main() { gl_Position = vec4(float(gl_VertexID % 2), float(gl_VertexID / 2), 0.0, 1.0); }\n";
+  const char* fragment = "#version 300 es\nprecision mediump float;\nout vec4 c;\nvoid main() { c = vec4(1.0); }\n";
+  GLuint shaders[2] = {glCreateShader(GL_VERTEX_SHADER), glCreateShader(GL_FRAGMENT_SHADER)};
+  glShaderSource(shaders[0], 1, &vertex, nullptr);
+  glShaderSource(shaders[1], 1, &fragment, nullptr);
+  GLuint program = glCreateProgram();
+  for (GLuint shader : shaders) {
+    glCompileShader(shader);
+    glAttachShader(program, shader);
+  }
+  glLinkProgram(program);
+  glUseProgram(program);
+  GLuint vertexArray = 0;
+  glGenVertexArrays(1, &vertexArray);
+  glBindVertexArray(vertexArray);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glFinish();
+  glBindVertexArray(0);
+  glDeleteVertexArrays(1, &vertexArray);
+  glUseProgram(0);
+  glDeleteProgram(program);
+  for (GLuint shader : shaders) glDeleteShader(shader);
+}
+
+// How every test opens its offscreen window.
+inline std::unique_ptr<engine::Window> OpenOffscreenWindow(int width, int height, std::string* error) {
+  IgnoreDriverAllocations ignore;
+  auto window = engine::Window::Open({.offscreen = true, .width = width, .height = height}, error);
+  if (window) DrawThrowawayTriangle();
+  return window;
+}
+
 class DisplayTest : public ::testing::Test {
  protected:
   // Call from SetUp; afterwards check `window` (null when the test failed or was skipped).
   void OpenWindow(int width, int height) {
     std::string error;
-    window = engine::Window::Open({.offscreen = true, .width = width, .height = height}, &error);
+    window = OpenOffscreenWindow(width, height, &error);
     if (window) return;
     if (RunsInCi()) {
       FAIL() << "no offscreen GL ES 3 context in CI: " << error;
