@@ -77,7 +77,7 @@ inline void DrawThrowawayTriangle() {
 
 // How every test opens its offscreen window.
 inline std::unique_ptr<engine::Window> OpenOffscreenWindow(int width, int height, std::string* error) {
-  IgnoreDriverAllocations ignore;
+  [[maybe_unused]] IgnoreDriverAllocations ignore;
   auto window = engine::Window::Open({.offscreen = true, .width = width, .height = height}, error);
   if (window) DrawThrowawayTriangle();
   return window;
