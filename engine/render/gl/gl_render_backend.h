@@ -42,8 +42,10 @@ struct GlRenderSettings {
   Rgba skyAmbient{0.55f, 0.58f, 0.66f, 1.0f};     // ambient on surfaces facing up
   Rgba groundAmbient{0.36f, 0.34f, 0.32f, 1.0f};  // and facing down
   Vec3 defaultLightAngles{50.0f, -30.0f, 0.0f};    // Euler degrees, without a "MainLight"
-  float fogStart = 80.0f;  // scene units ahead of the camera; no fog when fogEnd is not past it
-  float fogEnd = 220.0f;
+  // Distance fog towards the sky colour, in scene units ahead of the camera; off while fogEnd
+  // is not past fogStart. It costs a software rasteriser about a sixth of a frame.
+  float fogStart = 0.0f;
+  float fogEnd = 0.0f;
 };
 
 class GlRenderBackend final : public RenderBackend {

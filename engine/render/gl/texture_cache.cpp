@@ -80,9 +80,31 @@ GLuint TextureCache::UploadFont(const FontAtlas& atlas) {
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.Width(), atlas.Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
-               atlas.Pixels().data());
-  glGenerateMipmap(GL_TEXTURE_2D);
+  // The smaller levels are averaged here: glGenerateMipmap in a software driver compiles and
+  // runs a blit per level, which took longer than everything else at start-up together.
+  int width = atlas.Width();
+  int height = atlas.Height();
+  std::vector<uint8_t> level = atlas.Pixels();
+  std::vector<uint8_t> next;
+  for (GLint mip = 0;; ++mip) {
+    glTexImage2D(GL_TEXTURE_2D, mip, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, level.data());
+    if (width == 1 && height == 1) break;
+    const int w = std::max(width / 2, 1);
+    const int h = std::max(height / 2, 1);
+    next.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    auto at = [&](int x, int y) {
+      return static_cast<int>(level[static_cast<std::size_t>(std::min(y, height - 1) * width + std::min(x, width - 1))]);
+    };
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        int sum = at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) + at(2 * x + 1, 2 * y + 1);
+        next[static_cast<std::size_t>(y * w + x)] = static_cast<uint8_t>((sum + 2) / 4);
+      }
+    }
+    level.swap(next);
+    width = w;
+    height = h;
+  }
   Filtering(true);
   textures_.push_back(texture);
   return texture;
