@@ -24,6 +24,7 @@
 #include "engine/camera/camera_system.h"
 #include "engine/core/random.h"
 #include "engine/frame/frame_driver.h"
+#include "engine/render/gl/first_draw.h"
 #include "engine/render/gl/gl_render_backend.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
@@ -252,24 +253,8 @@ void PlayHeadless() {
 // What the GL driver itself needs: a bare context drawing one triangle.
 void DrawOneTriangle() {
   BareWindow bare(540, 960);
-  const char* vertex = "#version 300 es\nvoid main() { gl_Position = vec4(float(gl_VertexID % 2), float(gl_VertexID / 2), 0.0, 1.0); }\n";
-  const char* fragment = "#version 300 es\nprecision mediump float;\nout vec4 c;\nvoid main() { c = vec4(1.0); }\n";
-  GLuint shaders[2] = {glCreateShader(GL_VERTEX_SHADER), glCreateShader(GL_FRAGMENT_SHADER)};
-  glShaderSource(shaders[0], 1, &vertex, nullptr);
-  glShaderSource(shaders[1], 1, &fragment, nullptr);
-  GLuint program = glCreateProgram();
-  for (GLuint shader : shaders) {
-    glCompileShader(shader);
-    glAttachShader(program, shader);
-  }
-  glLinkProgram(program);
-  glUseProgram(program);
-  GLuint vertexArray = 0;
-  glGenVertexArrays(1, &vertexArray);
-  glBindVertexArray(vertexArray);
   BareWindow::ClearedFrame();
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  glFinish();
+  engine::DrawThrowawayTriangle();
 }
 
 // The first benchmark to run: the headless run in this process, whose peak so far is then

@@ -12,8 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include <GLES3/gl3.h>
-
+#include "engine/render/gl/first_draw.h"
 #include "engine/window/window.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -50,36 +49,11 @@ class IgnoreDriverAllocations {
   IgnoreDriverAllocations& operator=(const IgnoreDriverAllocations&) = delete;
 };
 
-inline void DrawThrowawayTriangle() {
-  const char* vertex = "#version 300 es\nvoid main() { gl_Position = vec4(float(gl_VertexID % 2), float(gl_VertexID / 2), 0.0, 1.0); }\n";
-  const char* fragment = "#version 300 es\nprecision mediump float;\nout vec4 c;\nvoid main() { c = vec4(1.0); }\n";
-  GLuint shaders[2] = {glCreateShader(GL_VERTEX_SHADER), glCreateShader(GL_FRAGMENT_SHADER)};
-  glShaderSource(shaders[0], 1, &vertex, nullptr);
-  glShaderSource(shaders[1], 1, &fragment, nullptr);
-  GLuint program = glCreateProgram();
-  for (GLuint shader : shaders) {
-    glCompileShader(shader);
-    glAttachShader(program, shader);
-  }
-  glLinkProgram(program);
-  glUseProgram(program);
-  GLuint vertexArray = 0;
-  glGenVertexArrays(1, &vertexArray);
-  glBindVertexArray(vertexArray);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  glFinish();
-  glBindVertexArray(0);
-  glDeleteVertexArrays(1, &vertexArray);
-  glUseProgram(0);
-  glDeleteProgram(program);
-  for (GLuint shader : shaders) glDeleteShader(shader);
-}
-
 // How every test opens its offscreen window.
 inline std::unique_ptr<engine::Window> OpenOffscreenWindow(int width, int height, std::string* error) {
   [[maybe_unused]] IgnoreDriverAllocations ignore;
   auto window = engine::Window::Open({.offscreen = true, .width = width, .height = height}, error);
-  if (window) DrawThrowawayTriangle();
+  if (window) engine::DrawThrowawayTriangle();
   return window;
 }
 

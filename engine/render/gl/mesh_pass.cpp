@@ -45,10 +45,6 @@ struct NormalMatrix {
   }
 };
 
-uint8_t Byte(float channel) { return static_cast<uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f)); }
-
-const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
-
 }  // namespace
 
 MeshPass::~MeshPass() {
@@ -67,14 +63,10 @@ bool MeshPass::Create(bool fog, std::string* error) {
   glBindVertexArray(vertexArray_);
   glGenBuffers(1, &vertexBuffer_);
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, x)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, nx)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), Offset(offsetof(Vertex, r)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 1, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), Offset(offsetof(Vertex, emission)));
+  VertexAttribute(0, 3, GL_FLOAT, false, sizeof(Vertex), offsetof(Vertex, x));
+  VertexAttribute(1, 3, GL_FLOAT, false, sizeof(Vertex), offsetof(Vertex, nx));
+  VertexAttribute(2, 4, GL_UNSIGNED_BYTE, true, sizeof(Vertex), offsetof(Vertex, r));
+  VertexAttribute(3, 1, GL_UNSIGNED_BYTE, true, sizeof(Vertex), offsetof(Vertex, emission));
   glGenBuffers(1, &indexBuffer_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
   glBindVertexArray(0);
@@ -90,11 +82,11 @@ void MeshPass::Add(MeshKind kind, MeshDetail detail, const Mat4& model, Rgba col
 void MeshPass::Append(const Item& item, Vec3 eye) {
   const NormalMatrix normals(item.model);
   const auto base = static_cast<uint32_t>(vertices_.size());
-  const uint8_t r = Byte(item.color.r);
-  const uint8_t g = Byte(item.color.g);
-  const uint8_t b = Byte(item.color.b);
-  const uint8_t a = Byte(item.color.a);
-  const uint8_t e = Byte(item.emission);
+  const uint8_t r = UnitByte(item.color.r);
+  const uint8_t g = UnitByte(item.color.g);
+  const uint8_t b = UnitByte(item.color.b);
+  const uint8_t a = UnitByte(item.color.a);
+  const uint8_t e = UnitByte(item.emission);
   for (const MeshVertex& v : item.mesh->vertices) {
     const Vec3 p = item.model.MultiplyPoint(v.position);
     const Vec3 n = normals * v.normal;
@@ -165,7 +157,7 @@ void MeshPass::Draw(const Mat4& viewProjection, Vec3 cameraPosition, Vec3 camera
     EnableAlphaBlending();
     glDepthMask(GL_FALSE);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size() - opaqueIndices), GL_UNSIGNED_INT,
-                   Offset(opaqueIndices * sizeof(uint32_t)));
+                   reinterpret_cast<const void*>(opaqueIndices * sizeof(uint32_t)));
     glDepthMask(GL_TRUE);
   }
   glDisable(GL_CULL_FACE);
