@@ -14,5 +14,7 @@ constexpr int EXIT_USAGE = 2;
 int Validate(const std::vector<std::string>& args);
 int Run(const std::vector<std::string>& args);
 int Restyle(const std::vector<std::string>& args);
+int Types(const std::vector<std::string>& args);
+int Format(const std::vector<std::string>& args);
 
 }  // namespace tool

@@ -37,6 +37,13 @@ const char* USAGE =
     "                        editor would, rebuilding models for changed styles, and save\n"
     "                        those that changed.\n"
     "\n"
+    "  format DATA_DIR       rewrite every file in the one saved format (stable key order,\n"
+    "                        two-space indent, no values that equal the defaults); refuses\n"
+    "                        to write anything while a file has problems\n"
+    "\n"
+    "  types [TYPE ...]      list the types data files can name, or a type's fields and the\n"
+    "                        operations bindings can call\n"
+    "\n"
     "  --help                show this text\n";
 
 }  // namespace
@@ -58,6 +65,8 @@ int main(int argc, char** argv) {
   if (command == "validate") return tool::Validate(args);
   if (command == "run") return tool::Run(args);
   if (command == "restyle") return tool::Restyle(args);
+  if (command == "types") return tool::Types(args);
+  if (command == "format") return tool::Format(args);
   std::fprintf(stderr, "stylerun-data: unknown command \"%s\"\n\n%s", command.c_str(), USAGE);
   return tool::EXIT_USAGE;
 }

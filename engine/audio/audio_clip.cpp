@@ -1,5 +1,7 @@
 #include "engine/audio/audio_clip.h"
 
+#include "engine/data/data_source.h"
+
 #include <SDL.h>
 
 #include <cstring>
@@ -48,6 +50,16 @@ bool AudioClip::LoadFile(const std::filesystem::path& path) {
   }
   data_ = std::move(data);
   return true;
+}
+
+std::string AudioClip::OnLoaded(const DataSource& source) {
+  if (file.empty()) return {};
+  std::optional<std::filesystem::path> path = source.PathOnDisk(file);
+  if (!path) return {};  // a folder in memory: the sound stays silent
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(*path, ec)) return "no sound file \"" + file + "\" in the data folder";
+  if (!LoadFile(*path)) return "cannot decode the sound file \"" + file + "\" (a WAV file is expected)";
+  return {};
 }
 
 void AudioClip::SetSamples(const std::vector<float>& samples, int channels, int rate) {

@@ -1,6 +1,6 @@
 // AudioClip: a sound, decoded once into the mixer's format (float samples, stereo, 48 kHz).
-// In data it names its WAV file in the data folder; whoever loads assets calls LoadFile with
-// the full path. Clips can also be made from samples (tests, generated sounds).
+// In data it names its WAV file in the data folder, decoded when the folder is loaded. Clips
+// can also be made from samples (tests, generated sounds).
 #pragma once
 
 #include <filesystem>
@@ -32,6 +32,9 @@ class AudioClip final : public Asset {
   bool LoadFile(const std::filesystem::path& path);
   // Mono or stereo samples at `rate`, converted to the mixer's format.
   void SetSamples(const std::vector<float>& samples, int channels, int rate);
+
+  // Decodes `file` from the data folder, when it is on disk.
+  std::string OnLoaded(const DataSource& source) override;
 
   bool IsLoaded() const { return data_ != nullptr; }
   float Length() const;

@@ -9,13 +9,17 @@
 
 namespace engine {
 
+class DataSource;
+
 class Asset : public Object {
  public:
   const std::string& Path() const { return path_; }
   // Sets the path and, from its last part, the name.
   void SetPath(std::string path);
-  // Called once every asset of the folder is loaded and its fields are set.
-  virtual void OnLoaded() {}
+  // Called once every asset of the folder is loaded and its fields are set, with the folder
+  // (for assets that name files of their own: sounds, images). Returns a problem to report,
+  // or an empty string.
+  virtual std::string OnLoaded(const DataSource& /*source*/) { return {}; }
 
  private:
   std::string path_;

@@ -40,7 +40,8 @@ const std::vector<DataError>& AssetDatabase::Load(DataSource& source) {
   for (auto& [path, entry] : entries_) Build(entry);
   for (auto& [path, entry] : entries_) {
     entry.document = Json();  // no longer needed once built
-    entry.asset->OnLoaded();
+    std::string problem = entry.asset->OnLoaded(source);
+    if (!problem.empty()) errors_.push_back({entry.file, "/", problem});
   }
   return errors_;
 }

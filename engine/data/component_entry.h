@@ -21,6 +21,14 @@ constexpr uint32_t ComponentHooks() {
   if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), decltype(&Component::FixedUpdate)>) {
     hooks |= HOOK_FIXED_UPDATE;
   }
+  if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), decltype(&Component::OnTriggerEnter)>) {
+    hooks |= HOOK_TRIGGER_ENTER;
+  }
+  if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter), decltype(&Component::OnCollisionEnter)> ||
+                !std::is_same_v<decltype(&T::OnCollisionStay), decltype(&Component::OnCollisionStay)> ||
+                !std::is_same_v<decltype(&T::OnCollisionExit), decltype(&Component::OnCollisionExit)>) {
+    hooks |= HOOK_COLLISION;
+  }
   return hooks;
 }
 

@@ -2,6 +2,7 @@
 // Paths are relative, with '/' separators and the .json extension ("styles/karate.json").
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -19,6 +20,9 @@ class DataSource {
   virtual bool Write(const std::string& file, const std::string& text) = 0;
   // A readable description of the source for messages ("data/" or "memory").
   virtual std::string Describe() const = 0;
+  // Where a file of the folder is on disk (for sounds and images that libraries open by
+  // path), or nullopt for sources that are not on disk.
+  virtual std::optional<std::filesystem::path> PathOnDisk(const std::string& /*file*/) const { return std::nullopt; }
 };
 
 class DirectorySource final : public DataSource {
@@ -30,6 +34,9 @@ class DirectorySource final : public DataSource {
   // half-written level behind.
   bool Write(const std::string& file, const std::string& text) override;
   std::string Describe() const override { return root_; }
+  std::optional<std::filesystem::path> PathOnDisk(const std::string& file) const override {
+    return std::filesystem::path(root_) / file;
+  }
   const std::string& Root() const { return root_; }
 
  private:

@@ -4,29 +4,14 @@
 
 #include "engine/data/type_info.h"
 #include "engine/data/type_registry.h"
+#include "engine/data/value_types.h"
 #include "engine/scene/object.h"
 
 namespace engine {
 
 void LoadObjectFields(Object& object, const Json& json, std::initializer_list<std::string_view> reserved,
                       LoadContext& ctx) {
-  const TypeInfo& type = object.Type();
-  for (const auto& [key, value] : json.items()) {
-    bool skip = false;
-    for (std::string_view r : reserved) skip = skip || key == r;
-    if (skip) continue;
-    PathScope scope(ctx, key);
-    const FieldInfo* field = type.FindField(key);
-    if (!field) {
-      std::vector<std::string> names;
-      for (const FieldInfo* f : type.AllFields()) names.push_back(f->name);
-      std::string nearest = NearestOf(key, names);
-      ctx.Error("unknown field \"" + key + "\" of " + type.name +
-                (nearest.empty() ? "" : ", did you mean \"" + nearest + "\"?"));
-      continue;
-    }
-    field->type->Load(value, field->Address(&object), ctx);
-  }
+  LoadFields(object.Type(), json, &object, reserved, ctx);
 }
 
 const Object* DefaultInstance(const TypeInfo& type) {

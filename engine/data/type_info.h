@@ -17,11 +17,15 @@ class Object;
 
 enum class TypeKind { Record, Object, GameObject, Component, Asset };
 
-// Per-frame steps a component class implements; components without them are never visited.
+// Per-frame steps and callbacks a component class implements; components without them are
+// never visited for them.
 enum HookBits : uint32_t {
   HOOK_UPDATE = 1u << 0,
   HOOK_LATE_UPDATE = 1u << 1,
   HOOK_FIXED_UPDATE = 1u << 2,
+  // Physics callbacks: only components that listen are handed contacts.
+  HOOK_TRIGGER_ENTER = 1u << 3,
+  HOOK_COLLISION = 1u << 4,  // any of OnCollisionEnter, Stay, Exit
 };
 
 enum FieldFlags : uint32_t {

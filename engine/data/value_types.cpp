@@ -153,9 +153,12 @@ const int* EnumValue(const EnumTable& table, std::string_view name) {
   return nullptr;
 }
 
-void LoadRecordFields(const TypeInfo& type, const Json& json, void* owner, LoadContext& ctx) {
-  if (!json.is_object()) return ctx.Error("expected an object with the fields of " + type.name + Found(json));
+void LoadFields(const TypeInfo& type, const Json& json, void* owner, std::initializer_list<std::string_view> reserved,
+                LoadContext& ctx) {
   for (const auto& [key, value] : json.items()) {
+    bool skip = false;
+    for (std::string_view r : reserved) skip = skip || key == r;
+    if (skip) continue;
     PathScope scope(ctx, key);
     const FieldInfo* field = type.FindField(key);
     if (!field) {
@@ -168,6 +171,11 @@ void LoadRecordFields(const TypeInfo& type, const Json& json, void* owner, LoadC
     }
     field->type->Load(value, field->Address(owner), ctx);
   }
+}
+
+void LoadRecordFields(const TypeInfo& type, const Json& json, void* owner, LoadContext& ctx) {
+  if (!json.is_object()) return ctx.Error("expected an object with the fields of " + type.name + Found(json));
+  LoadFields(type, json, owner, {}, ctx);
 }
 
 Json SaveRecordFields(const TypeInfo& type, const void* owner, SaveContext& ctx) {

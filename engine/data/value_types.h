@@ -3,7 +3,9 @@
 // registered records. Other types plug in by specialising ValueTraits<T>.
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -46,6 +48,11 @@ const ValueType& Vec3ValueType();
 const ValueType& QuatValueType();
 const ValueType& RgbaValueType();
 
+// Reads every key of a JSON object except the `reserved` ones into the owner's registered
+// fields; unknown keys are errors naming the nearest field. The owner is an Object* for
+// object types and the record itself for records.
+void LoadFields(const TypeInfo& type, const Json& json, void* owner, std::initializer_list<std::string_view> reserved,
+                LoadContext& ctx);
 // Reads and writes a record's registered fields as a JSON object.
 void LoadRecordFields(const TypeInfo& type, const Json& json, void* owner, LoadContext& ctx);
 Json SaveRecordFields(const TypeInfo& type, const void* owner, SaveContext& ctx);

@@ -3,6 +3,7 @@
 // point (in fractions of the size) that sits on the owner's position.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "engine/core/vec2.h"
@@ -24,10 +25,17 @@ class Sprite final : public Asset {
   float pixelsPerUnit = 100.0f;
 
   bool IsGenerated() const { return image.empty(); }
+  // Where `image` is on disk once the data folder is loaded (empty for generated sprites and
+  // folders held in memory), for the renderer to read.
+  const std::filesystem::path& ImagePath() const { return imagePath_; }
+  std::string OnLoaded(const DataSource& source) override;
   // The sprite's size in scene units, for sprite renderers.
   Vec2 WorldSize() const { return pixelsPerUnit > 0.0f ? size / pixelsPerUnit : size; }
 
   static void Reflect(TypeBuilder<Sprite>& type);
+
+ private:
+  std::filesystem::path imagePath_;
 };
 
 }  // namespace engine

@@ -12,6 +12,7 @@ namespace engine {
 void Transform::SetLocalRotation(Quat r) {
   localRotation_ = r;
   eulerHint_.reset();
+  ++version_;
 }
 
 Vec3 Transform::LocalEulerAngles() const { return eulerHint_ ? *eulerHint_ : localRotation_.EulerAngles(); }
@@ -19,6 +20,7 @@ Vec3 Transform::LocalEulerAngles() const { return eulerHint_ ? *eulerHint_ : loc
 void Transform::SetLocalEulerAngles(Vec3 degrees) {
   localRotation_ = Quat::Euler(degrees);
   eulerHint_ = degrees;
+  ++version_;
 }
 
 Mat4 Transform::LocalToWorldMatrix() const {
@@ -32,6 +34,7 @@ Vec3 Transform::Position() const {
 
 void Transform::SetPosition(Vec3 world) {
   localPosition_ = parent_ ? parent_->WorldToLocalMatrix().MultiplyPoint(world) : world;
+  ++version_;
 }
 
 Quat Transform::Rotation() const {
@@ -74,6 +77,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   bool wasRoot = parent_ == nullptr;
   DetachFromParent();
   parent_ = parent;
+  ++version_;
   if (parent) parent->children_.push_back(this);
   scene.OnParentChanged(object, wasRoot);
   if (worldPositionStays) {

@@ -3,6 +3,7 @@
 // local position (also from worker threads, one transform each) keep the hierarchy correct.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -17,11 +18,17 @@ namespace engine {
 class Transform final : public Component {
  public:
   Vec3 LocalPosition() const { return localPosition_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    ++version_;
+  }
   Quat LocalRotation() const { return localRotation_; }
   void SetLocalRotation(Quat r);
   Vec3 LocalScale() const { return localScale_; }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    ++version_;
+  }
   // Euler angles in degrees; the designer's own values are kept for as long as nothing sets
   // the rotation another way, so data files read back exactly as written.
   Vec3 LocalEulerAngles() const;
@@ -54,6 +61,12 @@ class Transform final : public Component {
   // Turns by Euler degrees about the object's own axes.
   void Rotate(Vec3 eulerDegrees) { SetLocalRotation(localRotation_ * Quat::Euler(eulerDegrees)); }
 
+  // Grows with every change of this transform's local placement or parent, so a reader
+  // (physics) finds out cheaply whether a world placement can have moved since it looked.
+  uint32_t Version() const { return version_; }
+  // For scans over many transforms in a row: asks for the version's memory ahead of use.
+  void PrefetchVersion() const { __builtin_prefetch(&version_); }
+
   Transform* Parent() const { return parent_; }
   // Moves the object under `parent` (nullptr: the scene root). With `worldPositionStays`
   // the world placement is kept; otherwise the local values are kept.
@@ -78,6 +91,7 @@ class Transform final : public Component {
   Quat localRotation_;
   Vec3 localScale_ = Vec3::One();
   std::optional<Vec3> eulerHint_;
+  uint32_t version_ = 0;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
 };

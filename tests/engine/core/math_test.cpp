@@ -6,16 +6,13 @@
 #include "engine/core/random.h"
 #include "engine/core/vec2.h"
 #include "engine/core/vec3.h"
+#include "support/expect_near.h"
 
 using namespace engine;
 
-namespace {
+using test::ExpectNear;
 
-void ExpectNear(Vec3 a, Vec3 b, float tolerance = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, tolerance);
-  EXPECT_NEAR(a.y, b.y, tolerance);
-  EXPECT_NEAR(a.z, b.z, tolerance);
-}
+namespace {
 
 TEST(MathTest, ScalarHelpers) {
   struct Case {

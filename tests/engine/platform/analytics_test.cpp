@@ -74,12 +74,15 @@ class Collector {
       int client = ::accept(listener_, nullptr, nullptr);
       if (client < 0) return;
       std::string request = ReadRequest(client);
+      {
+        // Recorded before the answer goes out: the client may look as soon as it has it.
+        std::lock_guard lock(mutex_);
+        ++requests_;
+        if (status / 100 == 2) accepted_.push_back(request.substr(request.find("\r\n\r\n") + 4));
+      }
       std::string answer = "HTTP/1.1 " + std::to_string(status) + " X\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
       ::send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
       ::close(client);
-      std::lock_guard lock(mutex_);
-      ++requests_;
-      if (status / 100 == 2) accepted_.push_back(request.substr(request.find("\r\n\r\n") + 4));
     }
   }
   static std::string ReadRequest(int client) {

@@ -1,19 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/frame/frame_driver.h"
+#include "support/expect_near.h"
 
 using engine::GameObject;
 using engine::Quat;
 using engine::Transform;
 using engine::Vec3;
 
-namespace {
+using test::ExpectNear;
 
-void ExpectNear(Vec3 a, Vec3 b, float tolerance = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, tolerance);
-  EXPECT_NEAR(a.y, b.y, tolerance);
-  EXPECT_NEAR(a.z, b.z, tolerance);
-}
+namespace {
 
 void ExpectSameRotation(Quat a, Quat b) { EXPECT_LT(Quat::Angle(a, b), 0.01f); }
 
@@ -109,6 +109,31 @@ TEST_F(TransformTest, ReparentingUnderAnInactiveParentDeactivatesInTheHierarchy)
   EXPECT_FALSE(mover.ActiveInHierarchy());
   mover.GetTransform().SetParent(nullptr);
   EXPECT_TRUE(mover.ActiveInHierarchy());
+}
+
+TEST_F(TransformTest, EveryWayOfMovingATransformChangesItsVersionAndReadingDoesNot) {
+  Transform& parent = scene.CreateObject("parent").GetTransform();
+  Transform& t = scene.CreateObject("t").GetTransform();
+  const std::vector<std::pair<const char*, std::function<void()>>> moves = {
+      {"SetLocalPosition", [&] { t.SetLocalPosition({1, 2, 3}); }},
+      {"SetLocalRotation", [&] { t.SetLocalRotation(Quat::Euler(0, 10, 0)); }},
+      {"SetLocalScale", [&] { t.SetLocalScale({2, 2, 2}); }},
+      {"SetLocalEulerAngles", [&] { t.SetLocalEulerAngles({0, 20, 0}); }},
+      {"SetPosition", [&] { t.SetPosition({4, 5, 6}); }},
+      {"SetRotation", [&] { t.SetRotation(Quat::Euler(30, 0, 0)); }},
+      {"Rotate", [&] { t.Rotate({0, 5, 0}); }},
+      {"SetParent", [&] { t.SetParent(&parent); }},
+  };
+  for (const auto& [name, move] : moves) {
+    uint32_t before = t.Version();
+    move();
+    EXPECT_NE(t.Version(), before) << name;
+  }
+  uint32_t before = t.Version();
+  (void)t.Position();
+  (void)t.Rotation();
+  (void)t.LossyScale();
+  EXPECT_EQ(t.Version(), before);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "engine/frame/frame_driver.h"
 #include "engine/platform/analytics.h"
 #include "game/levels/game_analytics_adapter.h"
-#include "support/temp_dir.h"
+#include "support/temp_folder.h"
 
 using Verdane::GameAnalyticsAdapter;
 using VarType = GameAnalyticsAdapter::GAProgressionVarType;
@@ -16,7 +16,7 @@ namespace {
 
 class GameAnalyticsAdapterTest : public ::testing::Test {
  protected:
-  test::TempDir dir;
+  test::TempFolder dir;
   engine::FrameDriver driver;
   engine::Analytics& analytics = driver.AddModule<engine::Analytics>(Settings());
   GameAnalyticsAdapter& adapter = driver.GetScene().CreateObject("GA").AddComponent<GameAnalyticsAdapter>();

@@ -7,7 +7,7 @@
 #include "engine/frame/frame_driver.h"
 #include "engine/platform/preferences.h"
 #include "game/levels/level_save_manager.h"
-#include "support/temp_dir.h"
+#include "support/temp_folder.h"
 
 using Verdane::LevelManager::LevelSaveManager;
 
@@ -15,7 +15,7 @@ namespace {
 
 class LevelSaveManagerTest : public ::testing::Test {
  protected:
-  test::TempDir dir;
+  test::TempFolder dir;
   engine::FrameDriver driver;
   engine::Preferences& prefs = driver.AddModule<engine::Preferences>(dir / "prefs.json");
   std::vector<std::unique_ptr<engine::Template>> templates;
@@ -74,7 +74,7 @@ TEST_F(LevelSaveManagerTest, StoredValuesAreReadOnceThenWrappedAndSaved) {
       {-2, 0, 5, 3, 1},  // a negative index is brought into range
   };
   for (const Case& c : cases) {
-    test::TempDir other;
+    test::TempFolder other;
     engine::Preferences stored(other / "prefs.json");
     stored.SetInt("LevelIndex", c.storedIndex);
     if (c.storedNumber) stored.SetInt("LevelIndexPlayed", c.storedNumber);

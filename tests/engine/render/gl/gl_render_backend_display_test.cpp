@@ -23,7 +23,7 @@
 #include "engine/ui/text.h"
 #include "engine/window/screen_size.h"
 #include "support/display_fixture.h"
-#include "support/temp_dir.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -247,7 +247,7 @@ TEST_F(RenderTest, ScreenshotsAreTheGameAreaTheRightWayUp) {
   engine::Image& corner = AddRect({0, HEIGHT - 40}, {40, 40}).GetGameObject().AddComponent<engine::Image>();
   corner.color = {1, 0, 0, 1};
   driver->Step(1.0f / 60.0f);
-  test::TempDir dir;
+  test::TempFolder dir;
   std::string error;
   ASSERT_TRUE(window->SaveScreenshot(dir / "shot.png", &error)) << error;
   engine::RgbaImage image;

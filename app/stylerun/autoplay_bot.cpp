@@ -1,0 +1,208 @@
+#include "app/stylerun/autoplay_bot.h"
+
+#include <cmath>
+
+#include "engine/core/math_util.h"
+#include "engine/data/asset_database.h"
+#include "engine/frame/frame_driver.h"
+#include "engine/input/scripted_touch_source.h"
+#include "engine/input/touch_input.h"
+#include "engine/physics/collider.h"
+#include "engine/ui/button.h"
+#include "game/levels/level_manager_debugger.h"
+#include "game/levels/level_save_manager.h"
+#include "game/runner/character.h"
+#include "game/runner/door.h"
+#include "game/runner/enemy_beat_counter.h"
+#include "game/runner/enemy_fight.h"
+#include "game/runner/runner_controller.h"
+#include "game/shared/event_channel.h"
+
+namespace app {
+
+namespace {
+
+// The game manager's channels, by their place in the data folder.
+constexpr const char* GAMEPLAY_START = "channels/OnGameplayStart";
+constexpr const char* LEVEL_WIN = "channels/OnLevelWin";
+constexpr const char* LEVEL_FAIL = "channels/OnLevelFail";
+// The end panels' buttons, by object name.
+constexpr const char* NEXT_BUTTON = "Next Button";
+constexpr const char* RETRY_BUTTON = "Retry Button";
+
+struct Feature {
+  float x;       // across the track, in the runner's frame
+  float ahead;   // along it
+  float weight;  // what being on it is worth: drinks and doors good, obstacles bad
+  float reach;   // half the width within which it counts
+};
+
+}  // namespace
+
+std::string LevelResult::Line() const {
+  char line[160];
+  std::snprintf(line, sizeof line, "level %d: %s, energy %.0f, enemies beaten %d, %.1f s", level, result.c_str(),
+                energy, enemiesBeaten, seconds);
+  return line;
+}
+
+AutoplayBot::AutoplayBot(engine::FrameDriver& driver, engine::AssetDatabase& data, int levelsToPlay)
+    : driver_(driver), levelsToPlay_(levelsToPlay) {
+  script_ = &driver.GetServices().Get<engine::TouchInput>().AddSource<engine::ScriptedTouchSource>();
+  auto listen = [&](const char* path, auto callback) {
+    if (auto* channel = data.Find<EventChannel<>>(path)) {
+      listeners_.emplace_back(engine::Ref<engine::Object>(channel), channel->AddListener(callback));
+    }
+  };
+  listen(GAMEPLAY_START, [this] { OnGameplayStart(); });
+  listen(LEVEL_WIN, [this] { OnLevelEnd("win"); });
+  listen(LEVEL_FAIL, [this] { OnLevelEnd("fail"); });
+}
+
+AutoplayBot::~AutoplayBot() {
+  for (auto& [channel, id] : listeners_) {
+    if (auto* c = dynamic_cast<EventChannel<>*>(channel.Get())) c->RemoveListener(id);
+  }
+}
+
+void AutoplayBot::OnGameplayStart() {
+  if (Done()) return;
+  stage_ = Stage::Playing;
+  levelStart_ = driver_.Clock().TimeSinceStart();
+  // Read now: a won level counts itself played before the bot hears of the win.
+  levelNumber_ = 0;
+  if (auto* save = driver_.GetScene().FindObjectOfType<Verdane::LevelManager::LevelSaveManager>(); save && save->levelsPlayed) {
+    levelNumber_ = save->levelsPlayed->GetValue();
+  }
+  nextProgress_ = levelStart_ + 10.0;
+}
+
+void AutoplayBot::OnLevelEnd(const char* result) {
+  if (stage_ != Stage::Playing) return;
+  engine::Scene& scene = driver_.GetScene();
+  LevelResult r;
+  r.result = result;
+  r.seconds = driver_.Clock().TimeSinceStart() - levelStart_;
+  if (auto* character = scene.FindObjectOfType<Character>(); character && character->energy) {
+    r.energy = character->energy->GetValue();
+  }
+  r.enemiesBeaten = EnemyBeatCounter::Beaten();
+  r.level = levelNumber_;
+  results_.push_back(r);
+  if (resultOut_) std::fprintf(resultOut_, "%s\n", r.Line().c_str());
+  stage_ = Stage::Ended;
+  endedAt_ = driver_.Clock().TimeSinceStart();
+}
+
+void AutoplayBot::BeforeFrame(float dt) {
+  double now = driver_.Clock().TimeSinceStart();
+  if (stage_ == Stage::Playing) {
+    if (now - levelStart_ > LEVEL_TIME_LIMIT) {
+      OnLevelEnd("timeout");
+      if (auto* manager = driver_.GetScene().FindObjectOfType<Verdane::LevelManager::LevelManagerDebugger>()) {
+        manager->NextLevelRaise();
+      }
+      return;
+    }
+    if (progressOut_ && now >= nextProgress_) {
+      std::fprintf(progressOut_, "  ... level in play for %.0f s\n", now - levelStart_);
+      nextProgress_ += 10.0;
+    }
+    Steer(dt);
+    return;
+  }
+  if (fingerDown_) {
+    script_->Up(0, finger_);
+    fingerDown_ = false;
+  }
+  if (stage_ == Stage::Ended && !Done()) PressEndButton();
+}
+
+void AutoplayBot::Steer(float dt) {
+  engine::Scene& scene = driver_.GetScene();
+  RunnerController* runner = scene.FindObjectOfType<RunnerController>();
+  if (!runner || !runner->targetPoint || dt <= 0.0f) return;
+  engine::TouchInput& input = driver_.GetServices().Get<engine::TouchInput>();
+  float width = static_cast<float>(input.ScreenWidth());
+  if (!fingerDown_) {
+    finger_ = {width * 0.5f, static_cast<float>(input.ScreenHeight()) * 0.3f};
+    script_->Down(0, finger_);
+    fingerDown_ = true;
+    return;
+  }
+  float desired = ChooseSide(*runner, *runner->targetPoint);
+  float side = runner->sideSpeed.GetValue();
+  float current = runner->TargetSidePos().x;
+  float n = side > 0.0f ? engine::Clamp((desired - current) / (side * dt), -1.0f, 1.0f) : 0.0f;
+  // The runner reads a finger at two screen widths per second as full speed.
+  float dx = n * 2.0f * width * dt;
+  if (finger_.x + dx < width * 0.1f || finger_.x + dx > width * 0.9f) {
+    // Out of room on the screen: lift and put the finger down in the middle again.
+    script_->Up(0, finger_);
+    fingerDown_ = false;
+    return;
+  }
+  finger_.x += dx;
+  script_->Move(0, finger_);
+}
+
+float AutoplayBot::ChooseSide(const RunnerController& runner, const engine::Transform& frame) const {
+  std::vector<engine::Collider*> colliders = driver_.GetScene().FindObjectsOfType<engine::Collider>();
+  // The style of the next enemies ahead: the door of that style is the one to take.
+  const FightingStyle* wanted = nullptr;
+  float nearestEnemy = 3.0f * LOOKAHEAD;
+  for (engine::Collider* collider : colliders) {
+    auto* enemy = collider->Enabled() ? collider->GetComponent<EnemyFight>() : nullptr;
+    if (!enemy) continue;
+    float ahead = frame.InverseTransformPoint(collider->GetTransform().Position()).z;
+    if (ahead > 0.0f && ahead < nearestEnemy) {
+      nearestEnemy = ahead;
+      wanted = enemy->FightingStyleOf().Get();
+    }
+  }
+  std::vector<Feature> features;
+  for (engine::Collider* collider : colliders) {
+    if (!collider->Enabled()) continue;
+    engine::Vec3 local = frame.InverseTransformPoint(collider->GetTransform().Position());
+    if (local.z < 0.3f || local.z > LOOKAHEAD) continue;
+    float near = 1.0f - local.z / LOOKAHEAD;
+    if (collider->CompareTag("Obstacle")) {
+      features.push_back({local.x, local.z, -4.0f * near, 1.1f});
+    } else if (collider->CompareTag("Drink")) {
+      features.push_back({local.x, local.z, 1.0f * near, 0.6f});
+    } else if (auto* door = collider->GetComponent<Door>()) {
+      bool right = wanted && door->FightingStyleOf().Get() == wanted;
+      features.push_back({local.x, local.z, (right ? 4.0f : 1.0f) * near, 0.7f});
+    } else if (collider->GetComponent<EnemyFight>()) {
+      features.push_back({local.x, local.z, -1.0f * near, 0.8f});
+    }
+  }
+  float half = std::fmax(runner.trackWidth.GetValue().x * 0.5f - 0.3f, 0.0f);
+  float current = runner.TargetSidePos().x;
+  float best = current;
+  float bestScore = -1e9f;
+  for (float x = -half; x <= half + 1e-4f; x += 0.1f) {
+    float score = -0.05f * std::fabs(x - current);  // a small wish to stay put
+    for (const Feature& f : features) {
+      if (std::fabs(x - f.x) < f.reach) score += f.weight;
+    }
+    if (score > bestScore + 1e-6f) {
+      bestScore = score;
+      best = x;
+    }
+  }
+  return best;
+}
+
+void AutoplayBot::PressEndButton() {
+  for (engine::Button* button : driver_.GetScene().FindObjectsOfType<engine::Button>()) {
+    const std::string& name = button->Name();
+    if ((name == NEXT_BUTTON || name == RETRY_BUTTON) && button->IsInteractable() && button->IsActiveAndEnabled()) {
+      button->Click();
+      stage_ = Stage::WaitingForLevel;
+      return;
+    }
+  }
+}
+
+}  // namespace app

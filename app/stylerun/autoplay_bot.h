@@ -1,0 +1,79 @@
+// AutoplayBot: plays the levels with the touch input a player uses. It holds a finger down
+// and drags it to steer the runner towards drinks and doors and away from obstacles, reads
+// each level's end from the game manager's channels, and presses the end panel's button to
+// go on. Its decisions depend only on the scene, so a seed gives the same playthrough.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/core/vec3.h"
+#include "engine/scene/ref.h"
+
+namespace engine {
+class AssetDatabase;
+class FrameDriver;
+class ScriptedTouchSource;
+class Transform;
+}  // namespace engine
+
+class RunnerController;
+
+namespace app {
+
+struct LevelResult {
+  int level = 0;           // the player's level number
+  std::string result;      // "win", "fail" or "timeout"
+  float energy = 0.0f;
+  int enemiesBeaten = 0;
+  double seconds = 0.0;    // game time from the start of gameplay to the end
+  std::string Line() const;
+};
+
+class AutoplayBot {
+ public:
+  // Game time a level may take before the bot gives up on it.
+  static constexpr double LEVEL_TIME_LIMIT = 240.0;
+  // How far ahead along the track the bot looks, in scene units.
+  static constexpr float LOOKAHEAD = 14.0f;
+
+  AutoplayBot(engine::FrameDriver& driver, engine::AssetDatabase& data, int levelsToPlay);
+  ~AutoplayBot();
+
+  // Decides this frame's finger, before the frame runs.
+  void BeforeFrame(float dt);
+  bool Done() const { return static_cast<int>(results_.size()) >= levelsToPlay_; }
+  const std::vector<LevelResult>& Results() const { return results_; }
+  // Called with each result as it comes, and every few seconds with a progress line.
+  void SetReporters(std::FILE* results, std::FILE* progress) {
+    resultOut_ = results;
+    progressOut_ = progress;
+  }
+
+ private:
+  enum class Stage { WaitingForLevel, Playing, Ended };
+
+  void OnGameplayStart();
+  void OnLevelEnd(const char* result);
+  void Steer(float dt);
+  float ChooseSide(const RunnerController& runner, const engine::Transform& frame) const;
+  void PressEndButton();
+
+  engine::FrameDriver& driver_;
+  engine::ScriptedTouchSource* script_ = nullptr;
+  int levelsToPlay_;
+  std::vector<LevelResult> results_;
+  std::vector<std::pair<engine::Ref<engine::Object>, int>> listeners_;
+  Stage stage_ = Stage::WaitingForLevel;
+  double levelStart_ = 0.0;
+  int levelNumber_ = 0;
+  double nextProgress_ = 0.0;
+  double endedAt_ = 0.0;
+  bool fingerDown_ = false;
+  engine::Vec2 finger_{540.0f, 600.0f};
+  std::FILE* resultOut_ = nullptr;
+  std::FILE* progressOut_ = nullptr;
+};
+
+}  // namespace app

@@ -1,0 +1,50 @@
+#include <cstdio>
+#include <filesystem>
+
+#include "app/stylerun/autoplay_bot.h"
+#include "app/stylerun/game_modes.h"
+#include "app/stylerun/game_session.h"
+#include "app/stylerun/scratch_folder.h"
+#include "game/shared/shared_list.h"
+
+namespace app {
+
+int RunAutoplay(const Options& options, const std::filesystem::path& program) {
+  constexpr float FRAME = 1.0f / 60.0f;
+  // The bot's progress and analytics stay out of the player's own files unless asked for.
+  ScratchFolder scratch;
+  SessionSettings settings;
+  settings.dataDir = GameSession::FindDataDir(options.dataDir, program);
+  settings.preferencesFile = options.preferences.empty() ? scratch.Path() / "preferences.json" : std::filesystem::path(options.preferences);
+  settings.analytics.eventLog = scratch.Path() / "analytics.jsonl";
+  settings.startLevel = options.level;
+  settings.seed = options.seed;
+  GameSession session(settings, nullptr, nullptr);
+  for (const std::string& problem : session.Problems()) std::fprintf(stderr, "%s\n", problem.c_str());
+  if (!session.Booted()) return 1;
+
+  int levels = options.levels;
+  if (levels == 0) {
+    auto* set = session.Data().Find<SharedList<engine::Object>>("levels/levelSet");
+    levels = set ? set->Count() : 1;
+  }
+  AutoplayBot bot(session.Driver(), session.Data(), levels);
+  bot.SetReporters(stdout, stderr);
+  std::fprintf(stderr, "autoplay: %d level%s, seed %llu\n", levels, levels == 1 ? "" : "s",
+               static_cast<unsigned long long>(options.seed));
+  const long long frameLimit = static_cast<long long>(levels) * static_cast<long long>((AutoplayBot::LEVEL_TIME_LIMIT + 60) * 60);
+  long long frames = 0;
+  while (!bot.Done() && frames++ < frameLimit) {
+    bot.BeforeFrame(FRAME);
+    session.Step(FRAME);
+  }
+  session.Quit();
+  if (!bot.Done()) {
+    std::fprintf(stderr, "autoplay: stopped after %lld frames with %zu of %d levels played\n", frames,
+                 bot.Results().size(), levels);
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,15 @@
+// The ways the game runs: the bot playing, offscreen screenshots, and a window to play in.
+// Each returns the process exit code.
+#pragma once
+
+#include <filesystem>
+
+#include "app/stylerun/options.h"
+
+namespace app {
+
+int RunAutoplay(const Options& options, const std::filesystem::path& program);
+int RunScreenshot(const Options& options, const std::filesystem::path& program);
+int RunWindowed(const Options& options, const std::filesystem::path& program);
+
+}  // namespace app

@@ -1,0 +1,60 @@
+#include "app/stylerun/game_session.h"
+
+#include "engine/core/log.h"
+#include "engine/data/template.h"
+#include "engine/platform/preferences.h"
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+fs::path GameSession::FindDataDir(const std::string& given, const fs::path& program) {
+  if (!given.empty()) return given;
+  std::error_code ec;
+  auto hasBoot = [&](const fs::path& dir) { return fs::is_regular_file(dir / "scenes" / "boot.json", ec); };
+  fs::path dir = fs::absolute(program, ec).parent_path();
+  for (int up = 0; up < 5 && !dir.empty(); ++up) {
+    if (hasBoot(dir / "data")) return dir / "data";
+    dir = dir.parent_path();
+  }
+  return fs::current_path(ec) / "data";
+}
+
+GameSession::GameSession(SessionSettings settings, std::unique_ptr<engine::RenderBackend> renderer,
+                         std::unique_ptr<engine::AudioBackend> audio) {
+  engine::EngineSetup setup;
+  setup.preferencesFile = settings.preferencesFile;
+  setup.analytics = settings.analytics;
+  setup.renderer = std::move(renderer);
+  setup.audio = std::move(audio);
+  setup.seed = settings.seed;
+  engine::AddEngineModules(driver_, std::move(setup));
+
+  std::error_code ec;
+  if (!fs::is_directory(settings.dataDir, ec)) {
+    problems_.push_back("no data folder at " + settings.dataDir.string() + "; give one with --data DIR");
+    return;
+  }
+  source_ = std::make_unique<engine::DirectorySource>(settings.dataDir.string());
+  for (const engine::DataError& e : db_.Load(*source_)) problems_.push_back(e.Format());
+  auto* boot = db_.Find<engine::Template>(BOOT_SCENE);
+  if (!boot || !boot->IsValid()) {
+    problems_.push_back(std::string("cannot boot: the boot scene \"") + BOOT_SCENE + "\" is missing or broken");
+    return;
+  }
+  if (settings.startLevel > 0) {
+    // Where the level loop reads the index to play; the level manager's start asks for it.
+    driver_.GetServices().Get<engine::Preferences>().SetInt("LevelIndex", settings.startLevel - 1);
+  }
+  boot->Instantiate(driver_.GetScene());
+  booted_ = true;
+}
+
+GameSession::~GameSession() = default;
+
+void GameSession::Quit() {
+  driver_.Quit();
+  driver_.GetServices().Get<engine::Preferences>().Save();
+}
+
+}  // namespace app

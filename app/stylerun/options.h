@@ -1,0 +1,29 @@
+// The command line of the game.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+  std::string dataDir;        // empty: found next to the program or in the working folder
+  std::string preferences;    // empty: the user's data folder
+  bool headless = false;      // no window: offscreen screenshots or the autoplay bot
+  std::string screenshot;     // write a PNG of the last frame here
+  int frames = 180;           // frames to run before the screenshot
+  int level = 0;              // 1-based level to start at; 0: where the player left off
+  bool autoplay = false;      // the bot plays
+  int levels = 0;             // levels the bot plays; 0: all of them once
+  uint64_t seed = 1;
+  bool quiet = false;         // only warnings and errors from the engine log
+  bool help = false;
+};
+
+// The options, or nullopt with `error` set for a bad command line.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+const char* Usage();
+
+}  // namespace app

@@ -1,0 +1,59 @@
+#include <cstdio>
+
+#include "app/stylerun/autoplay_bot.h"
+#include "app/stylerun/game_modes.h"
+#include "app/stylerun/game_session.h"
+#include "app/stylerun/scratch_folder.h"
+#include "engine/render/gl/gl_render_backend.h"
+#include "engine/window/screen_size.h"
+#include "engine/window/window.h"
+
+namespace app {
+
+int RunScreenshot(const Options& options, const std::filesystem::path& program) {
+  constexpr float FRAME = 1.0f / 60.0f;
+  std::string error;
+  engine::WindowSettings windowSettings;
+  windowSettings.offscreen = true;
+  std::unique_ptr<engine::Window> window = engine::Window::Open(windowSettings, &error);
+  if (!window) {
+    std::fprintf(stderr, "stylerun: cannot render offscreen: %s\n", error.c_str());
+    return 1;
+  }
+  ScratchFolder scratch;
+  SessionSettings settings;
+  settings.dataDir = GameSession::FindDataDir(options.dataDir, program);
+  settings.preferencesFile = options.preferences.empty() ? scratch.Path() / "preferences.json" : std::filesystem::path(options.preferences);
+  settings.analytics.eventLog = scratch.Path() / "analytics.jsonl";
+  settings.startLevel = options.level;
+  settings.seed = options.seed;
+  engine::GlRenderSettings look;
+  look.dataFolder = settings.dataDir;
+  auto renderer = engine::GlRenderBackend::Create(look, &error);
+  if (!renderer) {
+    std::fprintf(stderr, "stylerun: cannot draw: %s\n", error.c_str());
+    return 1;
+  }
+  GameSession session(settings, std::move(renderer), nullptr);
+  for (const std::string& problem : session.Problems()) std::fprintf(stderr, "%s\n", problem.c_str());
+  if (!session.Booted()) return 1;
+  engine::ApplyScreenSize(session.Driver().GetServices(), window->GetLetterbox());
+  // The bot plays, so the picture is of a level in play, not of a runner waiting to start.
+  AutoplayBot bot(session.Driver(), session.Data(), 1);
+  for (int frame = 0; frame < options.frames; ++frame) {
+    window->PumpEvents();
+    bot.BeforeFrame(FRAME);
+    session.Step(FRAME);
+    if (frame + 1 < options.frames) window->Present();
+  }
+  bool saved = window->SaveScreenshot(options.screenshot, &error);
+  session.Quit();
+  if (!saved) {
+    std::fprintf(stderr, "stylerun: cannot write the screenshot: %s\n", error.c_str());
+    return 1;
+  }
+  std::fprintf(stderr, "wrote %s after %d frames\n", options.screenshot.c_str(), options.frames);
+  return 0;
+}
+
+}  // namespace app

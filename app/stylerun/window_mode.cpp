@@ -1,0 +1,106 @@
+#include <chrono>
+#include <cstdio>
+
+#include "app/stylerun/game_modes.h"
+#include "app/stylerun/game_session.h"
+#include "engine/audio/sdl_audio_backend.h"
+#include "engine/input/mouse_touch_source.h"
+#include "engine/input/platform_touch_source.h"
+#include "engine/input/touch_input.h"
+#include "engine/render/gl/gl_render_backend.h"
+#include "engine/ui/interface_system.h"
+#include "engine/window/screen_size.h"
+#include "engine/window/window.h"
+
+namespace app {
+
+namespace {
+
+// Hands one pump of window events to the touch layer and the interface layer.
+class InputFeed {
+ public:
+  explicit InputFeed(engine::Services& services)
+      : input_(services.Get<engine::TouchInput>()),
+        ui_(services.Get<engine::InterfaceSystem>()),
+        mouse_(input_.AddSource<engine::MouseTouchSource>()),
+        fingers_(input_.AddSource<engine::PlatformTouchSource>()) {}
+
+  void Feed(const engine::WindowEvents& events) {
+    const engine::MouseState& m = events.mouse;
+    // The mouse is the finger on a desktop: steering sees a held left button as a touch.
+    mouse_.Update(m.position, m.leftDown && (m.inGameArea || !m.leftPressed));
+    if (m.leftPressed && m.inGameArea) ui_.PointerDown(m.position);
+    if (m.leftReleased) ui_.PointerUp(m.position);
+    for (const engine::FingerEvent& f : events.fingers) {
+      int id = static_cast<int>(f.fingerId);
+      switch (f.phase) {
+        case engine::FingerPhase::Down:
+          fingers_.FingerDown(id, f.position);
+          ui_.PointerDown(f.position);
+          break;
+        case engine::FingerPhase::Move:
+          fingers_.FingerMotion(id, f.position);
+          break;
+        case engine::FingerPhase::Up:
+          fingers_.FingerUp(id, f.position);
+          ui_.PointerUp(f.position);
+          break;
+      }
+    }
+  }
+
+ private:
+  engine::TouchInput& input_;
+  engine::InterfaceSystem& ui_;
+  engine::MouseTouchSource& mouse_;
+  engine::PlatformTouchSource& fingers_;
+};
+
+}  // namespace
+
+int RunWindowed(const Options& options, const std::filesystem::path& program) {
+  std::string error;
+  std::unique_ptr<engine::Window> window = engine::Window::Open(engine::WindowSettings{}, &error);
+  if (!window) {
+    std::fprintf(stderr, "stylerun: cannot open a window: %s\n(without a display, try --headless --autoplay)\n",
+                 error.c_str());
+    return 1;
+  }
+  SessionSettings settings;
+  settings.dataDir = GameSession::FindDataDir(options.dataDir, program);
+  settings.preferencesFile = options.preferences;
+  settings.startLevel = options.level;
+  settings.seed = options.seed;
+  engine::GlRenderSettings look;
+  look.dataFolder = settings.dataDir;
+  auto renderer = engine::GlRenderBackend::Create(look, &error);
+  if (!renderer) {
+    std::fprintf(stderr, "stylerun: cannot draw: %s\n", error.c_str());
+    return 1;
+  }
+  GameSession session(settings, std::move(renderer), std::make_unique<engine::SdlAudioBackend>());
+  for (const std::string& problem : session.Problems()) std::fprintf(stderr, "%s\n", problem.c_str());
+  if (!session.Booted()) return 1;
+  engine::Services& services = session.Driver().GetServices();
+  engine::ApplyScreenSize(services, window->GetLetterbox());
+  InputFeed feed(services);
+
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  for (;;) {
+    const engine::WindowEvents& events = window->PumpEvents();
+    if (events.quitRequested) break;
+    if (events.resized) engine::ApplyScreenSize(services, window->GetLetterbox());
+    feed.Feed(events);
+    auto now = Clock::now();
+    // A long stall (a dragged window, a debugger) is one slow frame, not a leap of seconds.
+    float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
+    last = now;
+    session.Step(dt);
+    window->Present();
+  }
+  session.Quit();
+  return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,157 @@
+#include "engine/particles/particle_effect.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/math_util.h"
+#include "engine/data/type_builder.h"
+#include "engine/scene/game_object.h"
+#include "engine/time/game_clock.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float GRAVITY = 9.81f;
+
+// A direction spread evenly over the sphere.
+Vec3 RandomDirection(Random& random) {
+  float z = random.Range(-1.0f, 1.0f);
+  float angle = random.Range(0.0f, 2.0f * PI);
+  float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
+  return {r * std::cos(angle), r * std::sin(angle), z};
+}
+
+}  // namespace
+
+// This effect, and with its children the effects below it on active objects.
+template <class F>
+void ParticleEffect::ForEach(bool withChildren, F f) {
+  f(*this);
+  if (!withChildren) return;
+  for (ParticleEffect* effect : GetComponentsInChildren<ParticleEffect>()) {
+    if (effect != this) f(*effect);
+  }
+}
+
+void ParticleEffect::Play(bool withChildren) {
+  ForEach(withChildren, [](ParticleEffect& e) {
+    if (e.playing_ && e.emitting_) return;
+    e.playing_ = true;
+    e.rateCarry_ = 0.0f;
+    e.StartCycle();
+  });
+}
+
+void ParticleEffect::Stop(bool withChildren) {
+  ForEach(withChildren, [](ParticleEffect& e) {
+    e.playing_ = false;
+    e.emitting_ = false;
+  });
+}
+
+void ParticleEffect::Clear(bool withChildren) {
+  ForEach(withChildren, [](ParticleEffect& e) { e.particles_.clear(); });
+}
+
+bool ParticleEffect::IsPlaying(bool withChildren) const {
+  if (playing_ || !withChildren) return playing_;
+  for (const ParticleEffect* effect : GetComponentsInChildren<ParticleEffect>()) {
+    if (effect->playing_) return true;
+  }
+  return false;
+}
+
+void ParticleEffect::StartCycle() {
+  emitting_ = true;
+  time_ = 0.0f;
+  // Bursts at the very start come out with the Play, in the frame it is called.
+  for (const ParticleBurst& b : bursts) {
+    if (b.time <= 0.0f) Emit(b.count);
+  }
+}
+
+void ParticleEffect::Emit(int count) {
+  const Vec3 origin = GetTransform().Position();
+  for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
+    Vec3 direction = RandomDirection(random_);
+    Particle p;
+    p.position = origin + direction * (shapeRadius * std::cbrt(random_.Value()));
+    p.velocity = direction * startSpeed;
+    p.color = startColor;
+    p.size = startSize;
+    p.lifetime = startLifetime;
+    particles_.push_back(p);
+  }
+}
+
+void ParticleEffect::EmitDue(float from, float to) {
+  for (const ParticleBurst& b : bursts) {
+    if (b.time > from && b.time <= to) Emit(b.count);
+  }
+  rateCarry_ += emissionRate * (to - from);
+  int whole = static_cast<int>(rateCarry_);
+  rateCarry_ -= static_cast<float>(whole);
+  Emit(whole);
+}
+
+void ParticleEffect::OnEnable() {
+  if (playOnAwake) Play(false);
+}
+
+void ParticleEffect::Update() {
+  const float dt = Time().DeltaTime();
+  if (emitting_) {
+    float end = time_ + dt;
+    while (emitting_ && end >= duration) {
+      EmitDue(time_, duration);
+      if (!looping || duration <= 0.0f) {
+        emitting_ = false;
+        break;
+      }
+      end -= duration;
+      StartCycle();
+    }
+    if (emitting_) {
+      EmitDue(time_, end);
+      time_ = end;
+    }
+  }
+  const Vec3 fall{0.0f, -GRAVITY * gravityModifier * dt, 0.0f};
+  for (Particle& p : particles_) {
+    p.age += dt;
+    p.velocity += fall;
+    p.position += p.velocity * dt;
+    p.color = Rgba::Lerp(startColor, endColor, p.lifetime > 0.0f ? p.age / p.lifetime : 1.0f);
+  }
+  std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+  if (playing_ && !emitting_ && particles_.empty()) playing_ = false;
+}
+
+void ParticleBurst::Reflect(TypeBuilder<ParticleBurst>& type) {
+  type.Field("time", &ParticleBurst::time).Field("count", &ParticleBurst::count);
+}
+
+void ParticleEffect::Reflect(TypeBuilder<ParticleEffect>& type) {
+  type.Field("duration", &ParticleEffect::duration)
+      .Field("looping", &ParticleEffect::looping)
+      .Field("playOnAwake", &ParticleEffect::playOnAwake)
+      .Field("startLifetime", &ParticleEffect::startLifetime)
+      .Field("startSpeed", &ParticleEffect::startSpeed)
+      .Field("startSize", &ParticleEffect::startSize)
+      .Field("startColor", &ParticleEffect::startColor)
+      .Field("endColor", &ParticleEffect::endColor)
+      .Field("gravityModifier", &ParticleEffect::gravityModifier)
+      .Field("emissionRate", &ParticleEffect::emissionRate)
+      .Field("bursts", &ParticleEffect::bursts)
+      .Field("maxParticles", &ParticleEffect::maxParticles)
+      .Field("shapeRadius", &ParticleEffect::shapeRadius)
+      .Operation("Play", Overload<>(&ParticleEffect::Play))
+      .Operation("Stop", Overload<>(&ParticleEffect::Stop))
+      .Operation("Clear", Overload<>(&ParticleEffect::Clear));
+}
+
+}  // namespace engine
+
+ENGINE_REGISTER_AS(engine::ParticleBurst, void, "ParticleBurst")
+ENGINE_REGISTER_AS(engine::ParticleEffect, engine::Component, "ParticleEffect")

@@ -1,0 +1,91 @@
+// Keeping the Bullet objects and the transforms in step: before a step, whatever the game
+// moved is placed anew; after it, the dynamic bodies move their transforms.
+#include <algorithm>
+
+#include "engine/physics/bullet_convert.h"
+#include "engine/physics/bullet_world.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/scene/transform.h"
+
+namespace engine {
+
+void BulletWorld::SyncFromTransforms() {
+  // Memory bound: most transforms never move, so the time goes into reading their versions.
+  constexpr std::size_t AHEAD = 8;
+  const std::size_t count = watched_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + AHEAD < count) watched_[i + AHEAD].transform->PrefetchVersion();
+    Watched& w = watched_[i];
+    uint64_t stamp = ChainStamp(*w.transform);
+    if (stamp == w.stamp) continue;
+    w.stamp = stamp;
+    Resync(*w.proxy);
+  }
+  for (auto& b : bodies_) SyncBody(*b);
+  // Rebinding changes the lists above, so it waits until they have been walked.
+  for (ColliderProxy* p : reparented_) Rebind(*p, false);
+  reparented_.clear();
+  FlushRebuilds();
+}
+
+void BulletWorld::Resync(ColliderProxy& proxy) {
+  btCollisionObject& object = *proxy.object;
+  if (BuildShape(proxy)) {
+    // A new shape: leave and rejoin, so no pair keeps working on the old one.
+    world_.removeCollisionObject(&object);
+    AddOwnObject(proxy);
+    return;
+  }
+  const Collider& collider = *proxy.collider;
+  const Transform& t = collider.GetTransform();
+  if (t.Parent() != proxy.parent) reparented_.push_back(&proxy);
+  object.setWorldTransform(ToBullet(t.TransformPoint(collider.Center()), t.Rotation()));
+  world_.updateSingleAabb(&object);
+}
+
+void BulletWorld::SyncBody(BodyProxy& b) {
+  const Transform& t = b.rigidbody->GetTransform();
+  for (ColliderProxy* p : b.children) {
+    // A part moved against the body (an animated child): the compound is laid out anew.
+    const Transform& ct = p->collider->GetTransform();
+    if (ChainStamp(ct, &t) == p->stamp) continue;
+    MarkDirty(&b);
+    if (ct.Parent() != p->parent) reparented_.push_back(p);
+  }
+  uint64_t stamp = ChainStamp(t);
+  if (stamp == b.stamp) return;
+  b.stamp = stamp;
+  if (t.LossyScale() != b.scale) {
+    MarkDirty(&b);  // the rebuild scales the parts and places the body
+    return;
+  }
+  btRigidBody& body = *b.body;
+  body.setWorldTransform(ToBullet(t.Position(), t.Rotation()) * b.offset);
+  // A kinematic body keeps its last placement as the start of the move, so Bullet derives
+  // the speed it pushes others with; a dynamic one is put there outright.
+  if (!b.rigidbody->IsKinematic()) {
+    body.setInterpolationWorldTransform(body.getWorldTransform());
+    body.activate(true);
+  }
+}
+
+void BulletWorld::WriteBack() {
+  moved_.clear();
+  for (auto& b : bodies_) {
+    if (b->rigidbody->IsKinematic() || !b->body->isActive()) continue;
+    int depth = 0;
+    for (const Transform* t = b->rigidbody->GetTransform().Parent(); t; t = t->Parent()) ++depth;
+    moved_.push_back({b.get(), depth});
+  }
+  // Parents first, so a body below another is placed after the one above has moved it.
+  std::sort(moved_.begin(), moved_.end(), [](const Moved& a, const Moved& b) { return a.depth < b.depth; });
+  for (const Moved& m : moved_) {
+    btTransform pose = m.body->body->getWorldTransform() * m.body->offset.inverse();
+    m.body->rigidbody->GetTransform().SetPositionAndRotation(FromBullet(pose.getOrigin()),
+                                                             FromBullet(pose.getRotation()));
+  }
+  for (const Moved& m : moved_) m.body->stamp = ChainStamp(m.body->rigidbody->GetTransform());
+}
+
+}  // namespace engine

@@ -1,0 +1,150 @@
+// The Bullet side of the physics world: the Bullet objects behind the registered colliders
+// and bodies, how colliders are bound to bodies, and keeping both in step with the
+// transforms. Only the physics sources include this header.
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/physics/collider_shape.h"
+#include "engine/physics/raycast_hit.h"
+#include "engine/scene/transform.h"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+struct BodyProxy;
+
+// Broadphase groups: pairs that can never give a callback or a push are never formed.
+enum CollisionGroup : int {
+  GROUP_DYNAMIC = 1,
+  GROUP_STATIC_SOLID = 2,
+  GROUP_KINEMATIC_SOLID = 4,
+  GROUP_STATIC_TRIGGER = 8,
+  GROUP_MOVING_TRIGGER = 16,  // a trigger attached to a body
+};
+
+// What a Bullet object stands for, kept in its user index.
+enum ObjectRole : int { ROLE_COLLIDER = 1, ROLE_BODY = 2 };
+
+// A registered collider's Bullet side. The collider unregisters (OnDisable) before it is
+// destroyed, so the raw back pointers here never outlive what they point at.
+struct ColliderProxy {
+  Collider* collider = nullptr;
+  ColliderShape shape;  // the shape as last built
+  std::unique_ptr<btConvexShape> btShape;
+  // Its own Bullet object, unless it is a solid part of a body's shape.
+  std::unique_ptr<btCollisionObject> object;
+  BodyProxy* body = nullptr;  // the body it is attached to
+  const Transform* parent = nullptr;  // its object's parent when it was bound
+  bool isChild = false;       // a part of the body's shape (solid), rather than following it
+  bool inWorld = false;
+  uint64_t stamp = 0;  // a part: of the transforms between it and its body, when laid out
+  std::size_t index = 0;  // in BulletWorld's list
+  std::size_t watch = 0;  // in BulletWorld's watch list, while it has its own object
+};
+
+struct BodyProxy {
+  Rigidbody* rigidbody = nullptr;
+  std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<btCompoundShape> compound;
+  std::vector<ColliderProxy*> children;  // in the compound's order
+  btTransform offset = btTransform::getIdentity();  // the Bullet body's frame in the transform's
+  uint64_t stamp = 0;
+  Vec3 scale;
+  bool inWorld = false;
+  bool dirty = false;
+  std::size_t index = 0;
+};
+
+class BulletWorld {
+ public:
+  explicit BulletWorld(Vec3 gravity);
+  ~BulletWorld();
+  BulletWorld(const BulletWorld&) = delete;
+  BulletWorld& operator=(const BulletWorld&) = delete;
+
+  void Add(Collider& collider);
+  void Remove(Collider& collider);
+  // After a change of shape, trigger flag or parent.
+  void Refresh(Collider& collider);
+  void Add(Rigidbody& rigidbody);
+  void Remove(Rigidbody& rigidbody);
+  // After a change of mass, kinematic or gravity flag.
+  void Refresh(Rigidbody& rigidbody);
+
+  Vec3 Gravity() const { return gravity_; }
+  void SetGravity(Vec3 gravity);
+
+  // Places the Bullet objects where their transforms moved since the last step.
+  void SyncFromTransforms();
+  void Step(float dt) { world_.stepSimulation(dt, 0, dt); }
+  // Moves the transforms of the awake dynamic bodies to where the step put them.
+  void WriteBack();
+
+  bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask, TriggerQuery triggers,
+               RaycastHit& hit);
+
+  btDispatcher& Dispatcher() { return dispatcher_; }
+  // The collider behind a Bullet object; `childIndex` picks the part of a body's shape.
+  static Collider* ColliderAt(const btCollisionObject* object, int childIndex);
+
+ private:
+  BodyProxy* FindBody(const Collider& collider) const;
+  void Rebind(ColliderProxy& proxy, bool force);
+  void LeaveBinding(ColliderProxy& proxy);
+  void AddOwnObject(ColliderProxy& proxy);
+  bool BuildShape(ColliderProxy& proxy);
+  void RebuildBody(BodyProxy& body);
+  void ApplyBodySettings(BodyProxy& body);
+  void MarkDirty(BodyProxy* body);
+  void FlushRebuilds();
+  void Watch(ColliderProxy& proxy);
+  void Unwatch(ColliderProxy& proxy);
+  // Places a watched collider's object anew after its transforms moved.
+  void Resync(ColliderProxy& proxy);
+  void SyncBody(BodyProxy& body);
+
+  Vec3 gravity_;
+  btDefaultCollisionConfiguration config_;
+  btCollisionDispatcher dispatcher_{&config_};
+  btDbvtBroadphase broadphase_;
+  btSequentialImpulseConstraintSolver solver_;
+  btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
+  std::unique_ptr<btOverlapFilterCallback> pairFilter_;
+  std::vector<std::unique_ptr<ColliderProxy>> colliders_;
+  // The colliders with their own Bullet object, packed for the scan before every step.
+  struct Watched {
+    const Transform* transform;
+    uint64_t stamp;
+    ColliderProxy* proxy;
+  };
+  std::vector<Watched> watched_;
+  std::vector<std::unique_ptr<BodyProxy>> bodies_;
+  std::vector<BodyProxy*> dirtyBodies_;
+  std::vector<ColliderProxy*> reparented_;
+  std::vector<std::unique_ptr<btConvexShape>> retiredShapes_;
+  struct Moved {
+    BodyProxy* body;
+    int depth;
+  };
+  std::vector<Moved> moved_;
+};
+
+// A hash of the placements of `transform` and its parents up to (not including) `stop`:
+// it changes whenever one of them is moved or reparented. Inline: it runs for every
+// collider before every step.
+inline uint64_t ChainStamp(const Transform& transform, const Transform* stop = nullptr) {
+  constexpr uint64_t PRIME = 1099511628211ull;
+  uint64_t h = 1469598103934665603ull;
+  for (const Transform* t = &transform; t && t != stop; t = t->Parent()) {
+    h = (h + reinterpret_cast<uintptr_t>(t) + (static_cast<uint64_t>(t->Version()) << 40)) * PRIME;
+  }
+  return h;
+}
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+// Turns the touching pairs that Bullet's contact manifolds hold after a step into the
+// step's events: a trigger entry once per entry, and begin, continue and end for solid
+// contacts. Pairs are keyed by the colliders' handles, so a destroyed collider's pairs can
+// never be mistaken for a newcomer's.
+#pragma once
+
+#include <vector>
+
+#include "engine/physics/collision.h"
+#include "engine/scene/object.h"
+
+class btDispatcher;
+
+namespace engine {
+
+struct ContactPair {
+  ObjectHandle a;  // the lesser handle
+  ObjectHandle b;
+  bool trigger = false;
+  int contactCount = 0;
+  ContactPoint contacts[Collision::MAX_CONTACTS];  // normals point from b towards a
+};
+
+enum class ContactEventKind { TriggerEnter, CollisionEnter, CollisionStay, CollisionExit };
+
+// Points into the tracker's lists: valid until its next Update.
+struct ContactEvent {
+  ContactEventKind kind;
+  const ContactPair* pair;
+};
+
+class ContactTracker {
+ public:
+  // Contacts this close count as touching, so bodies resting on each other do not flicker
+  // between begin and end.
+  static constexpr float CONTACT_OFFSET = 0.01f;
+
+  // The events of the step that just ran, in a stable order (by the pairs' handles).
+  const std::vector<ContactEvent>& Update(btDispatcher& dispatcher);
+
+ private:
+  void Collect(btDispatcher& dispatcher);
+
+  std::vector<ContactPair> previous_;
+  std::vector<ContactPair> current_;
+  std::vector<ContactEvent> events_;
+};
+
+}  // namespace engine

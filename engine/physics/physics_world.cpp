@@ -1,0 +1,61 @@
+#include "engine/physics/physics_world.h"
+
+#include "engine/physics/bullet_world.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/scene/scene.h"
+
+namespace engine {
+
+PhysicsWorld::PhysicsWorld(Vec3 gravity) : bullet_(std::make_unique<BulletWorld>(gravity)) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+Vec3 PhysicsWorld::Gravity() const { return bullet_->Gravity(); }
+
+void PhysicsWorld::SetGravity(Vec3 gravity) { bullet_->SetGravity(gravity); }
+
+bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask,
+                           TriggerQuery triggers) {
+  return bullet_->Raycast(origin, direction, maxDistance, layerMask, triggers, hit);
+}
+
+void PhysicsWorld::Join(Collider& collider) {
+  collider.world_ = this;
+  bullet_->Add(collider);
+}
+
+void PhysicsWorld::Join(Rigidbody& body) {
+  body.world_ = this;
+  bullet_->Add(body);
+}
+
+void PhysicsWorld::Leave(Collider& collider) {
+  bullet_->Remove(collider);
+  collider.world_ = nullptr;
+}
+
+void PhysicsWorld::Leave(Rigidbody& body) {
+  bullet_->Remove(body);
+  body.world_ = nullptr;
+}
+
+void PhysicsWorld::Attach(Scene& scene) {
+  scene_ = &scene;
+  // Whatever became live before the world joined the driver joins it now, bodies first.
+  for (Rigidbody* body : scene.FindObjectsOfType<Rigidbody>()) {
+    if (body->IsActiveAndEnabled() && !body->world_) Join(*body);
+  }
+  for (Collider* collider : scene.FindObjectsOfType<Collider>()) {
+    if (collider->IsActiveAndEnabled() && !collider->world_) Join(*collider);
+  }
+}
+
+void PhysicsWorld::FixedStep() {
+  bullet_->SyncFromTransforms();
+  bullet_->Step(scene_->Clock().FixedDeltaTime());
+  bullet_->WriteBack();
+  delivery_.Deliver(contacts_.Update(bullet_->Dispatcher()));
+}
+
+}  // namespace engine

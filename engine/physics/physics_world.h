@@ -1,0 +1,63 @@
+// PhysicsWorld: the frame's physics, on Bullet. Each fixed step it places in Bullet what the
+// game moved (kinematic bodies, static colliders, teleported bodies), steps the simulation
+// by the fixed step, writes the dynamic bodies back to their transforms and then tells the
+// components of both sides about trigger entries and solid contacts (begin, each step, end).
+// Add it to the frame driver before creating objects: colliders and bodies join the world
+// in OnEnable and leave it in OnDisable.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/vec3.h"
+#include "engine/frame/engine_module.h"
+#include "engine/physics/contact_delivery.h"
+#include "engine/physics/contact_tracker.h"
+#include "engine/physics/physics_layers.h"
+#include "engine/physics/raycast_hit.h"
+
+namespace engine {
+
+class BulletWorld;
+class Collider;
+class Rigidbody;
+
+class PhysicsWorld final : public EngineModule {
+ public:
+  static constexpr Vec3 DEFAULT_GRAVITY{0.0f, -9.81f, 0.0f};
+
+  explicit PhysicsWorld(Vec3 gravity = DEFAULT_GRAVITY);
+  ~PhysicsWorld() override;
+
+  Vec3 Gravity() const;
+  void SetGravity(Vec3 gravity);
+
+  // The nearest collider on the ray within `maxDistance` whose layer is in `layerMask`.
+  // A ray that starts inside a collider does not meet that collider.
+  bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = UNLIMITED_DISTANCE,
+               uint32_t layerMask = DEFAULT_RAYCAST_LAYERS, TriggerQuery triggers = TriggerQuery::Collide);
+  bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = UNLIMITED_DISTANCE,
+               uint32_t layerMask = DEFAULT_RAYCAST_LAYERS, TriggerQuery triggers = TriggerQuery::Collide) {
+    return Raycast(ray.origin, ray.direction, hit, maxDistance, layerMask, triggers);
+  }
+
+  void Attach(Scene& scene) override;
+  void FixedStep() override;
+
+ private:
+  friend class Collider;
+  friend class Rigidbody;
+
+  BulletWorld& Bullet() { return *bullet_; }
+  void Join(Collider& collider);
+  void Join(Rigidbody& body);
+  void Leave(Collider& collider);
+  void Leave(Rigidbody& body);
+
+  Scene* scene_ = nullptr;
+  std::unique_ptr<BulletWorld> bullet_;
+  ContactTracker contacts_;
+  ContactDelivery delivery_;
+};
+
+}  // namespace engine

@@ -1,0 +1,13 @@
+#include "game/interface/ui_pause_menu_reload.h"
+
+#include "engine/data/type_builder.h"
+
+void UIPauseMenuReload::Reload() {
+  if (EventChannel<>* c = reload.Get()) c->Raise();
+}
+
+void UIPauseMenuReload::Reflect(engine::TypeBuilder<UIPauseMenuReload>& type) {
+  type.Field("reload", &UIPauseMenuReload::reload).Operation("Reload", &UIPauseMenuReload::Reload);
+}
+
+ENGINE_REGISTER(UIPauseMenuReload, engine::Component)

@@ -1,0 +1,15 @@
+#include "game/levels/preferences_saver.h"
+
+#include "engine/data/type_builder.h"
+#include "engine/platform/preferences.h"
+#include "engine/scene/services.h"
+
+void PreferencesSaver::Save() {
+  if (auto* preferences = GetServices().Find<engine::Preferences>()) preferences->Save();
+}
+
+void PreferencesSaver::Reflect(engine::TypeBuilder<PreferencesSaver>& type) {
+  type.Operation("Save", &PreferencesSaver::Save);
+}
+
+ENGINE_REGISTER(PreferencesSaver, engine::Component)

@@ -1,0 +1,76 @@
+#include "game/runner/model_poser.h"
+
+#include <cmath>
+
+#include "engine/anim/animator.h"
+#include "engine/core/math_util.h"
+#include "engine/data/type_builder.h"
+#include "engine/scene/game_object.h"
+#include "engine/time/game_clock.h"
+
+namespace {
+
+// How far into a one-off move the pose is: up to the middle and back.
+float Arc(float normalized) { return std::sin(engine::Clamp01(normalized) * engine::PI); }
+
+}  // namespace
+
+void ModelPoser::Start() {
+  if (!animator) animator = GetComponent<engine::Animator>();
+  const engine::Ref<engine::Transform>* parts[] = {&torso, &leftArm, &rightArm, &leftLeg, &rightLeg};
+  for (int i = 0; i < 5; ++i) {
+    rest_[i].part = *parts[i];
+    if (engine::Transform* t = parts[i]->Get()) rest_[i].rotation = t->LocalRotation();
+  }
+}
+
+void ModelPoser::Pose(const engine::Ref<engine::Transform>& part, const engine::Quat& rest, engine::Vec3 eulerDegrees) {
+  if (engine::Transform* t = part.Get()) t->SetLocalRotation(rest * engine::Quat::Euler(eulerDegrees));
+}
+
+void ModelPoser::LateUpdate() {
+  engine::Animator* a = animator.Get();
+  if (!a || !a->CurrentState()) return;
+  const std::string& state = a->CurrentStateName();
+  float t = a->NormalizedTime();
+  float legs = 0.0f;
+  engine::Vec3 body, leftArmPose, rightArmPose;
+  if (state == "Run") {
+    stride_ += strideRate * engine::Clamp(a->GetFloat("Speed"), 0.0f, 2.0f) * Time().DeltaTime();
+    legs = std::sin(stride_) * swing;
+    leftArmPose = {-legs * 0.8f, 0, 0};
+    rightArmPose = {legs * 0.8f, 0, 0};
+  } else if (state == "Attack") {
+    rightArmPose = {-100.0f * Arc(t), 0, 0};
+    body = {0, -25.0f * Arc(t), 0};
+  } else if (state == "Task") {
+    leftArmPose = rightArmPose = {-150.0f * Arc(t * 2.0f - std::floor(t * 2.0f)), 0, 0};
+  } else if (state == "Spin") {
+    body = {0, 360.0f * engine::Clamp01(t), 0};
+  } else if (state == "Fall" || state == "Lose") {
+    body = {-80.0f * engine::Clamp01(t * 2.0f), 0, 0};
+    leftArmPose = rightArmPose = {-60.0f, 0, 0};
+  } else {
+    float breath = std::sin(static_cast<float>(Time().TimeSinceStart()) * 2.0f) * 3.0f;
+    leftArmPose = {breath, 0, 4.0f};
+    rightArmPose = {breath, 0, -4.0f};
+  }
+  Pose(rest_[0].part, rest_[0].rotation, body);
+  Pose(rest_[1].part, rest_[1].rotation, leftArmPose);
+  Pose(rest_[2].part, rest_[2].rotation, rightArmPose);
+  Pose(rest_[3].part, rest_[3].rotation, {legs, 0, 0});
+  Pose(rest_[4].part, rest_[4].rotation, {-legs, 0, 0});
+}
+
+void ModelPoser::Reflect(engine::TypeBuilder<ModelPoser>& type) {
+  type.Field("animator", &ModelPoser::animator)
+      .Field("torso", &ModelPoser::torso)
+      .Field("leftArm", &ModelPoser::leftArm)
+      .Field("rightArm", &ModelPoser::rightArm)
+      .Field("leftLeg", &ModelPoser::leftLeg)
+      .Field("rightLeg", &ModelPoser::rightLeg)
+      .Field("swing", &ModelPoser::swing)
+      .Field("strideRate", &ModelPoser::strideRate);
+}
+
+ENGINE_REGISTER(ModelPoser, engine::Component)

@@ -1,0 +1,40 @@
+// ModelPoser: poses a model built from primitives by its animation controller's state and
+// parameters, so characters and enemies read at a glance without animation files: legs and
+// arms swing with "Speed" while running, an arm strikes in "Attack", both arms work in
+// "Task", the body turns in "Spin" and goes down in "Fall" and "Lose".
+#pragma once
+
+#include "engine/core/quat.h"
+#include "engine/scene/component.h"
+#include "engine/scene/ref.h"
+
+namespace engine {
+class Animator;
+}
+
+class ModelPoser : public engine::Component {
+ public:
+  engine::Ref<engine::Animator> animator;  // on this object when not set
+  engine::Ref<engine::Transform> torso;
+  engine::Ref<engine::Transform> leftArm;
+  engine::Ref<engine::Transform> rightArm;
+  engine::Ref<engine::Transform> leftLeg;
+  engine::Ref<engine::Transform> rightLeg;
+  float swing = 40.0f;        // degrees of a full running stride
+  float strideRate = 11.0f;   // strides per second at "Speed" 1, in radians
+
+  void Start() override;
+  void LateUpdate() override;
+
+  static void Reflect(engine::TypeBuilder<ModelPoser>& type);
+
+ private:
+  struct Rest {
+    engine::Ref<engine::Transform> part;
+    engine::Quat rotation;
+  };
+  void Pose(const engine::Ref<engine::Transform>& part, const engine::Quat& rest, engine::Vec3 eulerDegrees);
+
+  Rest rest_[5];
+  float stride_ = 0.0f;
+};

@@ -1,0 +1,170 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "physics_fixture.h"
+
+using engine::GameObject;
+using engine::Vec3;
+using test::ContactLog;
+
+namespace {
+
+constexpr float FRAME = 1.0f / 60.0f;
+
+class TriggerTest : public test::PhysicsTest {};
+
+// Moves its object along z at a fixed speed in Update, as the runner moves its body.
+class Mover : public engine::Component {
+ public:
+  float speed = 10.0f;
+  void Update() override {
+    engine::Transform& t = GetTransform();
+    t.SetPosition(t.Position() + Vec3{0, 0, speed * Time().DeltaTime()});
+  }
+};
+
+struct RunnerCase {
+  const char* name;
+  float triggerThickness;
+  bool runnerIsTrigger;
+};
+
+class RunnerThroughTriggerTest : public test::PhysicsTest, public ::testing::WithParamInterface<RunnerCase> {};
+
+TEST_P(RunnerThroughTriggerTest, EntersOnceAndBothSidesHearIt) {
+  const RunnerCase& c = GetParam();
+  GameObject& gate = Object("gate", {0, 1, 5});
+  Box(gate, {4, 2, c.triggerThickness}, true);
+  ContactLog& gateLog = Log(gate);
+
+  GameObject& runner = Object("runner", {0, 0, 0});
+  Body(runner, /*kinematic=*/true);
+  auto& capsule = runner.AddComponent<engine::CapsuleCollider>();
+  capsule.SetCenter({0, 1, 0});
+  capsule.SetIsTrigger(c.runnerIsTrigger);
+  ContactLog& runnerLog = Log(runner);
+  runner.AddComponent<Mover>();
+
+  driver.Run(120, FRAME);  // 2 s: 20 units, well past the gate
+
+  EXPECT_GT(runner.GetTransform().Position().z, 15.0f);
+  EXPECT_THAT(runnerLog.lines, ::testing::ElementsAre("trigger gate"));
+  EXPECT_THAT(gateLog.lines, ::testing::ElementsAre("trigger runner"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Triggers, RunnerThroughTriggerTest,
+                         ::testing::Values(RunnerCase{"ThinGate", 0.05f, false}, RunnerCase{"PlaneGate", 0.0f, false},
+                                           RunnerCase{"DeepGate", 3.0f, false},
+                                           RunnerCase{"TriggerRunner", 0.05f, true}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(TriggerTest, EveryNewEntryIsReportedAgain) {
+  GameObject& zone = Object("zone", {0, 0, 0});
+  Box(zone, {1, 1, 1}, true);
+  ContactLog& zoneLog = Log(zone);
+  GameObject& ball = Object("ball", {0, 0, -3});
+  Body(ball, true);
+  ball.AddComponent<engine::SphereCollider>();
+
+  for (float z : {0.0f, 0.2f, -3.0f, 0.0f, 3.0f, 0.0f}) {
+    ball.GetTransform().SetPosition({0, 0, z});
+    driver.Step(0.02f);
+  }
+  EXPECT_EQ(zoneLog.Count("trigger ball"), 3);
+}
+
+TEST_F(TriggerTest, ADisabledTriggerReportsNothingAndReenablingEntersAgain) {
+  GameObject& zone = Object("zone", {0, 0, 0});
+  auto& box = Box(zone, {2, 2, 2}, true);
+  ContactLog& zoneLog = Log(zone);
+  GameObject& ball = Object("ball", {0, 0, 0});
+  Body(ball, true);
+  ball.AddComponent<engine::SphereCollider>();
+  ContactLog& ballLog = Log(ball);
+
+  box.SetEnabled(false);
+  driver.Run(5, 0.02f);
+  EXPECT_TRUE(zoneLog.lines.empty());
+  EXPECT_TRUE(ballLog.lines.empty());
+
+  box.SetEnabled(true);
+  driver.Run(5, 0.02f);
+  EXPECT_THAT(zoneLog.lines, ::testing::ElementsAre("trigger ball"));
+  EXPECT_THAT(ballLog.lines, ::testing::ElementsAre("trigger zone"));
+}
+
+// The obstacle rule: the first contact disables the obstacle's collider, so neither staying
+// nor coming back reports it again. Whether the obstacle's side heard that first entry
+// depends on which side was told first; after it, it hears nothing.
+class DisableOnEntry : public engine::Component {
+ public:
+  int entries = 0;
+  void OnTriggerEnter(engine::Collider& other) override {
+    ++entries;
+    other.SetEnabled(false);
+  }
+};
+
+TEST_F(TriggerTest, AColliderDisabledInACallbackHearsNothingMore) {
+  GameObject& character = Object("character", {0, 0, -2});
+  Body(character, true);
+  Box(character, {1, 1, 1}, true);
+  auto& rule = character.AddComponent<DisableOnEntry>();
+  GameObject& obstacle = Object("obstacle", {0, 0, 0});
+  Box(obstacle, {1, 1, 1});
+  ContactLog& obstacleLog = Log(obstacle);
+
+  for (float z : {-2.0f, 0.0f, 0.0f, -2.0f, 0.0f}) {
+    character.GetTransform().SetPosition({0, 0, z});
+    driver.Step(0.02f);
+  }
+  EXPECT_EQ(rule.entries, 1);
+  EXPECT_LE(obstacleLog.lines.size(), 1u);
+}
+
+TEST_F(TriggerTest, StaticCollidersNeverReportEachOther) {
+  GameObject& a = Object("a", {0, 0, 0});
+  Box(a, {2, 2, 2}, true);
+  ContactLog& aLog = Log(a);
+  GameObject& b = Object("b", {0.5f, 0, 0});
+  Box(b, {2, 2, 2});
+  ContactLog& bLog = Log(b);
+  driver.Run(5, 0.02f);
+  EXPECT_TRUE(aLog.lines.empty());
+  EXPECT_TRUE(bLog.lines.empty());
+}
+
+TEST_F(TriggerTest, AChildColliderBelongsToTheBodyAboveAndItsObjectHearsTheEntry) {
+  GameObject& character = Object("character", {0, 0, 0});
+  auto& body = Body(character, true);
+  ContactLog& characterLog = Log(character);
+  GameObject& feet = Object("feet", {0, 0, 0}, &character.GetTransform());
+  auto& feetBox = Box(feet, {1, 1, 1}, true);
+  ContactLog& feetLog = Log(feet);
+  GameObject& drink = Object("drink", {0, 0, 3});
+  Box(drink, {1, 1, 1}, true);
+
+  EXPECT_EQ(feetBox.AttachedRigidbody(), &body);
+  character.GetTransform().SetPosition({0, 0, 3});
+  driver.Step(0.02f);
+  EXPECT_THAT(feetLog.lines, ::testing::ElementsAre("trigger drink"));
+  EXPECT_THAT(characterLog.lines, ::testing::ElementsAre("trigger drink"));
+}
+
+TEST_F(TriggerTest, TheAttachedBodyIsTheNearestEnabledOneAboveOrNone) {
+  GameObject& root = Object("root", {0, 0, 0});
+  auto& rootBody = Body(root);
+  GameObject& arm = Object("arm", {0, 0, 0}, &root.GetTransform());
+  auto& armBody = Body(arm);
+  GameObject& hand = Object("hand", {0, 0, 0}, &arm.GetTransform());
+  auto& handBox = Box(hand, {1, 1, 1});
+  GameObject& loose = Object("loose", {5, 0, 0});
+  auto& looseBox = Box(loose, {1, 1, 1});
+
+  EXPECT_EQ(handBox.AttachedRigidbody(), &armBody);
+  armBody.SetEnabled(false);
+  EXPECT_EQ(handBox.AttachedRigidbody(), &rootBody);
+  EXPECT_EQ(looseBox.AttachedRigidbody(), nullptr);
+}
+
+}  // namespace

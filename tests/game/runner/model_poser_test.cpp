@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include "engine/anim/animation_system.h"
+#include "engine/anim/animator.h"
+#include "engine/data/asset_database.h"
+#include "engine/data/data_source.h"
+#include "engine/data/template.h"
+#include "engine/frame/frame_driver.h"
+#include "game/runner/model_poser.h"
+
+namespace {
+
+const char* CONTROLLER = R"({"type": "AnimatorController", "defaultState": "Run",
+  "parameters": [{"name": "Speed", "type": "Float", "defaultFloat": 1}, {"name": "Fall", "type": "Trigger"}],
+  "states": [{"name": "Run", "length": 1, "loop": true}, {"name": "Fall", "length": 1}],
+  "transitions": [{"fromAnyState": true, "to": "Fall", "conditions": [{"parameter": "Fall", "mode": "If"}]}]})";
+const char* MODEL = R"({"type": "Template", "root": {"name": "Model",
+  "components": [{"type": "Animator", "controller": "anim/model"},
+                 {"type": "ModelPoser", "torso": "Torso", "leftLeg": "Torso/LeftLeg", "rightLeg": "Torso/RightLeg"}],
+  "children": [{"name": "Torso", "children": [{"name": "LeftLeg"}, {"name": "RightLeg"}]}]}})";
+
+TEST(ModelPoserTest, LegsSwingWhileRunningAndTheBodyGoesDownWhenItFalls) {
+  engine::MemorySource source({{"anim/model.json", CONTROLLER}, {"models/model.json", MODEL}});
+  engine::AssetDatabase db;
+  db.Load(source);
+  ASSERT_TRUE(db.Errors().empty()) << db.Errors()[0].Format();
+  engine::FrameDriver driver;
+  driver.AddModule<engine::AnimationSystem>();
+  engine::GameObject& model = db.Find<engine::Template>("models/model")->Instantiate(driver.GetScene());
+  engine::Transform& torso = *model.GetTransform().Find("Torso");
+  engine::Transform& left = *model.GetTransform().Find("Torso/LeftLeg");
+  engine::Transform& right = *model.GetTransform().Find("Torso/RightLeg");
+  driver.Run(8, 0.02f);
+  EXPECT_GT(engine::Quat::Angle(left.LocalRotation(), engine::Quat::Identity()), 5.0f);
+  EXPECT_NEAR(engine::Quat::Angle(left.LocalRotation(), engine::Quat::Identity()),
+              engine::Quat::Angle(right.LocalRotation(), engine::Quat::Identity()), 0.01f)
+      << "the legs swing opposite ways";
+  model.GetComponent<engine::Animator>()->SetTrigger("Fall");
+  driver.Run(40, 0.02f);
+  EXPECT_NEAR(engine::Quat::Angle(torso.LocalRotation(), engine::Quat::Identity()), 80.0f, 0.5f);
+}
+
+}  // namespace
