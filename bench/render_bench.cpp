@@ -24,7 +24,7 @@
 #include "engine/camera/camera_system.h"
 #include "engine/core/random.h"
 #include "engine/frame/frame_driver.h"
-#include "engine/render/gl/first_draw.h"
+#include "engine/window/first_draw.h"
 #include "engine/render/gl/gl_render_backend.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"

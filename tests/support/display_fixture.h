@@ -12,12 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/render/gl/first_draw.h"
 #include "engine/window/window.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace test {
 
@@ -30,39 +25,12 @@ inline bool RunsInCi() {
   return ci && std::string_view(ci) == "true";
 }
 
-// SDL, EGL and Mesa keep some of what they allocate while a window and its GL context are
-// made, and the driver's shader compiler (LLVM) what it sets up at the first draw, until the
-// process ends. Once the window has closed and the driver is unloaded, LeakSanitizer reports
-// that memory but cannot say whose it was: the driver's code is gone, and unwinding its
-// frames the slow way deadlocks inside LLVM's JIT, so no suppression can match it. What is
-// allocated on this thread while a window opens and draws one throwaway triangle is
-// therefore not leak-checked; everything the engine does with the window afterwards is.
-class IgnoreDriverAllocations {
- public:
-#if defined(__SANITIZE_ADDRESS__)
-  IgnoreDriverAllocations() { __lsan_disable(); }
-  ~IgnoreDriverAllocations() { __lsan_enable(); }
-#else
-  IgnoreDriverAllocations() = default;
-#endif
-  IgnoreDriverAllocations(const IgnoreDriverAllocations&) = delete;
-  IgnoreDriverAllocations& operator=(const IgnoreDriverAllocations&) = delete;
-};
-
-// How every test opens its offscreen window.
-inline std::unique_ptr<engine::Window> OpenOffscreenWindow(int width, int height, std::string* error) {
-  [[maybe_unused]] IgnoreDriverAllocations ignore;
-  auto window = engine::Window::Open({.offscreen = true, .width = width, .height = height}, error);
-  if (window) engine::DrawThrowawayTriangle();
-  return window;
-}
-
 class DisplayTest : public ::testing::Test {
  protected:
   // Call from SetUp; afterwards check `window` (null when the test failed or was skipped).
   void OpenWindow(int width, int height) {
     std::string error;
-    window = OpenOffscreenWindow(width, height, &error);
+    window = engine::Window::Open({.offscreen = true, .width = width, .height = height}, &error);
     if (window) return;
     if (RunsInCi()) {
       FAIL() << "no offscreen GL ES 3 context in CI: " << error;

@@ -65,7 +65,10 @@ GLuint TextureCache::For(const Sprite* sprite) {
     RgbaImage image;
     std::string error;
     GLuint texture = 0;
-    if (LoadImageFile(dataFolder_ / sprite->image, image, &error)) {
+    // The data folder found the file when it loaded the sprite; sprites made in code name it
+    // from the backend's data folder.
+    const std::filesystem::path file = sprite->ImagePath().empty() ? dataFolder_ / sprite->image : sprite->ImagePath();
+    if (LoadImageFile(file, image, &error)) {
       texture = Upload(image.width, image.height, image.pixels.data());
     } else {
       Log::Warning("Render: sprite \"" + sprite->Name() + "\" drawn as its shape: " + error);

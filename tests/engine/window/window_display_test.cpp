@@ -119,7 +119,7 @@ TEST_F(WindowEventsTest, OnlyOneWindowIsOpenAtATime) {
   EXPECT_EQ(error, "a window is already open");
   EXPECT_NE(window->GlDescription().find("OpenGL ES 3"), std::string::npos);
   window.reset();
-  window = test::OpenOffscreenWindow(90, 160, &error);
+  window = engine::Window::Open({.offscreen = true, .width = 90, .height = 160}, &error);
   ASSERT_TRUE(window) << error;
   EXPECT_EQ(window->GetLetterbox(), engine::Letterbox::Fit(90, 160));
 }
