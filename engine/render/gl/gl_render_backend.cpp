@@ -6,6 +6,7 @@
 
 #include "engine/camera/camera.h"
 #include "engine/core/log.h"
+#include "engine/platform/build_info.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
@@ -147,7 +148,10 @@ void GlRenderBackend::Draw(const RenderView& view) {
       interface_.Draw(*interface, quads_, textures_, font_, fontTexture_);
     }
   }
-  if (GLenum status = glGetError(); status != GL_NO_ERROR && !reportedGlError_) {
+  // Asking GL for errors waits for it (in a browser especially), so release builds ask after
+  // the first frame only, which is where a missing feature shows.
+  if (reportedGlError_ || (!IsDebugBuild() && frames_ > 1)) return;
+  if (GLenum status = glGetError(); status != GL_NO_ERROR) {
     reportedGlError_ = true;
     char code[16];
     std::snprintf(code, sizeof code, "0x%04x", status);

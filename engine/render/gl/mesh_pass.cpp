@@ -56,6 +56,11 @@ MeshPass::~MeshPass() {
 bool MeshPass::Create(bool fog, std::string* error) {
   const std::string fragment = std::string(fog ? shaders::MESH_FOG : shaders::MESH_NO_FOG) + shaders::MESH_FRAGMENT;
   if (!program_.Build(shaders::MESH_VERTEX, fragment.c_str(), error)) return false;
+  uniforms_ = {program_.Uniform("uViewProjection"), program_.Uniform("uCameraPosition"),
+               program_.Uniform("uCameraForward"),  program_.Uniform("uToLight"),
+               program_.Uniform("uLightColor"),     program_.Uniform("uSkyAmbient"),
+               program_.Uniform("uGroundAmbient"),  program_.Uniform("uFogColor"),
+               program_.Uniform("uFogRange")};
   for (std::size_t k = 0; k < meshes_.size(); ++k) {
     meshes_[k] = BuildMesh(static_cast<MeshKind>(k / DETAILS), static_cast<MeshDetail>(k % DETAILS));
   }
@@ -127,17 +132,17 @@ void MeshPass::Draw(const Mat4& viewProjection, Vec3 cameraPosition, Vec3 camera
   }
 
   glUseProgram(program_.Id());
-  glUniformMatrix4fv(program_.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m);
-  glUniform3f(program_.Uniform("uCameraPosition"), cameraPosition.x, cameraPosition.y, cameraPosition.z);
-  glUniform3f(program_.Uniform("uCameraForward"), cameraForward.x, cameraForward.y, cameraForward.z);
-  glUniform3f(program_.Uniform("uToLight"), lighting.toLight.x, lighting.toLight.y, lighting.toLight.z);
-  glUniform3f(program_.Uniform("uLightColor"), lighting.lightColor.r, lighting.lightColor.g, lighting.lightColor.b);
-  glUniform3f(program_.Uniform("uSkyAmbient"), lighting.skyAmbient.r, lighting.skyAmbient.g, lighting.skyAmbient.b);
-  glUniform3f(program_.Uniform("uGroundAmbient"), lighting.groundAmbient.r, lighting.groundAmbient.g,
-              lighting.groundAmbient.b);
-  glUniform3f(program_.Uniform("uFogColor"), lighting.fogColor.r, lighting.fogColor.g, lighting.fogColor.b);
-  const float fogLength = std::max(lighting.fogEnd - lighting.fogStart, 1e-3f);
-  glUniform2f(program_.Uniform("uFogRange"), lighting.fogStart, 1.0f / fogLength);
+  const Uniforms& u = uniforms_;
+  auto colour = [](GLint location, Rgba c) { glUniform3f(location, c.r, c.g, c.b); };
+  glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, viewProjection.m);
+  glUniform3f(u.cameraPosition, cameraPosition.x, cameraPosition.y, cameraPosition.z);
+  glUniform3f(u.cameraForward, cameraForward.x, cameraForward.y, cameraForward.z);
+  glUniform3f(u.toLight, lighting.toLight.x, lighting.toLight.y, lighting.toLight.z);
+  colour(u.lightColor, lighting.lightColor);
+  colour(u.skyAmbient, lighting.skyAmbient);
+  colour(u.groundAmbient, lighting.groundAmbient);
+  colour(u.fogColor, lighting.fogColor);
+  glUniform2f(u.fogRange, lighting.fogStart, 1.0f / std::max(lighting.fogEnd - lighting.fogStart, 1e-3f));
 
   glBindVertexArray(vertexArray_);
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);

@@ -67,7 +67,13 @@ class MeshPass {
 
   void Append(const Item& item, Vec3 eye);
 
+  struct Uniforms {
+    GLint viewProjection, cameraPosition, cameraForward, toLight, lightColor, skyAmbient, groundAmbient, fogColor,
+        fogRange;
+  };
+
   GlProgram program_;
+  Uniforms uniforms_{};
   std::array<MeshData, KINDS * DETAILS> meshes_;
   GLuint vertexArray_ = 0;
   GLuint vertexBuffer_ = 0;
