@@ -55,18 +55,30 @@ Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
   return t.Position() + t.Rotation() * view;
 }
 
-bool Camera::SeesSphere(Vec3 center, float radius) const {
-  Vec3 v = ToView(center);
-  if (v.z + radius < nearClipPlane || v.z - radius > farClipPlane) return false;
-  if (orthographic) {
-    float halfHeight = orthographicSize;
-    return std::fabs(v.x) <= halfHeight * Aspect() + radius && std::fabs(v.y) <= halfHeight + radius;
-  }
-  float tanY = std::tan(fieldOfView * DEG_TO_RAD * 0.5f);
-  float tanX = tanY * Aspect();
+ViewVolume Camera::Volume() const {
+  const Transform& t = GetTransform();
+  ViewVolume v;
+  v.toView = t.Rotation().Inverse();
+  v.eye = t.Position();
+  v.nearClip = nearClipPlane;
+  v.farClip = farClipPlane;
+  v.orthographic = orthographic;
+  v.halfHeight = orthographicSize;
+  v.halfWidth = orthographicSize * Aspect();
+  v.tanY = std::tan(fieldOfView * DEG_TO_RAD * 0.5f);
+  v.tanX = v.tanY * Aspect();
+  v.normX = 1.0f / std::sqrt(1.0f + v.tanX * v.tanX);
+  v.normY = 1.0f / std::sqrt(1.0f + v.tanY * v.tanY);
+  return v;
+}
+
+bool ViewVolume::SeesSphere(Vec3 center, float radius) const {
+  Vec3 v = toView * (center - eye);
+  if (v.z + radius < nearClip || v.z - radius > farClip) return false;
+  if (orthographic) return std::fabs(v.x) <= halfWidth + radius && std::fabs(v.y) <= halfHeight + radius;
   // Distance outside each side plane through the eye; inside while at most the radius.
-  float outsideX = (std::fabs(v.x) - v.z * tanX) / std::sqrt(1.0f + tanX * tanX);
-  float outsideY = (std::fabs(v.y) - v.z * tanY) / std::sqrt(1.0f + tanY * tanY);
+  float outsideX = (std::fabs(v.x) - v.z * tanX) * normX;
+  float outsideY = (std::fabs(v.y) - v.z * tanY) * normY;
   return outsideX <= radius && outsideY <= radius;
 }
 

@@ -5,10 +5,30 @@
 
 #include "engine/core/bounds.h"
 #include "engine/core/mat4.h"
+#include "engine/core/quat.h"
 #include "engine/core/vec3.h"
 #include "engine/scene/component.h"
 
 namespace engine {
+
+// What a camera's view holds, worked out once for many tests in a row (the render step's
+// visibility pass); it is a snapshot, stale once the camera moves or changes settings.
+struct ViewVolume {
+  Quat toView;  // world to view rotation
+  Vec3 eye;
+  float nearClip = 0.0f;
+  float farClip = 0.0f;
+  bool orthographic = false;
+  float halfWidth = 0.0f;   // orthographic
+  float halfHeight = 0.0f;  // orthographic
+  float tanX = 0.0f;        // perspective: the side planes' slopes and their normalisers
+  float tanY = 0.0f;
+  float normX = 1.0f;
+  float normY = 1.0f;
+
+  bool SeesSphere(Vec3 center, float radius) const;
+  bool SeesBounds(const Bounds& bounds) const { return SeesSphere(bounds.center, bounds.extents.Length()); }
+};
 
 class Camera final : public Component {
  public:
@@ -40,8 +60,9 @@ class Camera final : public Component {
   Vec3 ScreenToWorldPoint(Vec3 screen) const;
 
   // Whether any part of a sphere or box lies inside the view (near to far plane).
-  bool SeesSphere(Vec3 center, float radius) const;
-  bool SeesBounds(const Bounds& bounds) const { return SeesSphere(bounds.center, bounds.extents.Length()); }
+  bool SeesSphere(Vec3 center, float radius) const { return Volume().SeesSphere(center, radius); }
+  bool SeesBounds(const Bounds& bounds) const { return Volume().SeesBounds(bounds); }
+  ViewVolume Volume() const;
 
   void OnEnable() override;
   void OnDisable() override;

@@ -33,7 +33,13 @@ Vec3 Vec3::Slerp(Vec3 a, Vec3 b, float t) {
 }
 
 Quat Quat::Euler(float xDeg, float yDeg, float zDeg) {
-  return AngleAxis(yDeg, Vec3::Up()) * AngleAxis(xDeg, Vec3::Right()) * AngleAxis(zDeg, Vec3::Forward());
+  // The product of the turns about y, then x, then z, written out.
+  float hx = xDeg * DEG_TO_RAD * 0.5f, hy = yDeg * DEG_TO_RAD * 0.5f, hz = zDeg * DEG_TO_RAD * 0.5f;
+  float sx = std::sin(hx), cx = std::cos(hx);
+  float sy = std::sin(hy), cy = std::cos(hy);
+  float sz = std::sin(hz), cz = std::cos(hz);
+  return {cy * sx * cz + sy * cx * sz, sy * cx * cz - cy * sx * sz, cy * cx * sz - sy * sx * cz,
+          cy * cx * cz + sy * sx * sz};
 }
 
 Quat Quat::AngleAxis(float angleDeg, Vec3 axis) {
@@ -156,13 +162,14 @@ Vec3 Quat::EulerAngles() const {
 }
 
 Mat4 Mat4::TRS(Vec3 t, Quat r, Vec3 s) {
+  // The unit quaternion's rotation matrix, its columns scaled.
+  float xx = r.x * r.x, yy = r.y * r.y, zz = r.z * r.z;
+  float xy = r.x * r.y, xz = r.x * r.z, yz = r.y * r.z;
+  float wx = r.w * r.x, wy = r.w * r.y, wz = r.w * r.z;
   Mat4 out;
-  Vec3 cx = r * Vec3{s.x, 0, 0};
-  Vec3 cy = r * Vec3{0, s.y, 0};
-  Vec3 cz = r * Vec3{0, 0, s.z};
-  out.m[0] = cx.x; out.m[1] = cx.y; out.m[2] = cx.z; out.m[3] = 0;
-  out.m[4] = cy.x; out.m[5] = cy.y; out.m[6] = cy.z; out.m[7] = 0;
-  out.m[8] = cz.x; out.m[9] = cz.y; out.m[10] = cz.z; out.m[11] = 0;
+  out.m[0] = (1 - 2 * (yy + zz)) * s.x; out.m[1] = 2 * (xy + wz) * s.x; out.m[2] = 2 * (xz - wy) * s.x; out.m[3] = 0;
+  out.m[4] = 2 * (xy - wz) * s.y; out.m[5] = (1 - 2 * (xx + zz)) * s.y; out.m[6] = 2 * (yz + wx) * s.y; out.m[7] = 0;
+  out.m[8] = 2 * (xz + wy) * s.z; out.m[9] = 2 * (yz - wx) * s.z; out.m[10] = (1 - 2 * (xx + yy)) * s.z; out.m[11] = 0;
   out.m[12] = t.x; out.m[13] = t.y; out.m[14] = t.z; out.m[15] = 1;
   return out;
 }

@@ -59,22 +59,34 @@ void RenderSystem::Render() {
   if (auto* system = scene_->GetServices().Find<CameraSystem>()) {
     system->Cameras().ForEach([this](Camera& c) { cameras_.push_back(&c); });
   }
-  renderers_.ForEach([this](Renderer& r) {
-    Bounds bounds = r.WorldBounds();
+  volumes_.clear();
+  for (const Camera* c : cameras_) volumes_.push_back(c->Volume());
+  visible_.clear();
+  bool told = false;
+  renderers_.ForEach([this, &told](Renderer& r) {
     bool seen = false;
-    for (const Camera* c : cameras_) {
-      if (c->SeesBounds(bounds)) {
-        seen = true;
-        break;
+    if (!volumes_.empty()) {
+      Bounds bounds = r.WorldBounds();
+      for (const ViewVolume& v : volumes_) {
+        if (v.SeesBounds(bounds)) {
+          seen = true;
+          break;
+        }
       }
     }
-    if (seen != r.visible_) Notify(r, seen);
+    if (seen != r.visible_) {
+      Notify(r, seen);
+      told = true;
+    }
+    if (seen) visible_.push_back(&r);
   });
-  // Collected after the notifications, which may stop renderers.
-  visible_.clear();
-  renderers_.ForEach([this](Renderer& r) {
-    if (r.visible_) visible_.push_back(&r);
-  });
+  if (told) {
+    // What the notified objects did may have stopped renderers already listed.
+    visible_.clear();
+    renderers_.ForEach([this](Renderer& r) {
+      if (r.visible_) visible_.push_back(&r);
+    });
+  }
   backend_->Draw({cameras_, visible_, particleSources_, scene_});
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/camera/camera.h"
 #include "engine/core/live_list.h"
 #include "engine/frame/engine_module.h"
 #include "engine/render/render_backend.h"
@@ -44,6 +45,7 @@ class RenderSystem final : public EngineModule {
   // of the deactivation that stopped them.
   std::vector<Ref<Renderer>> stoppedWhileVisible_;
   std::vector<Camera*> cameras_;
+  std::vector<ViewVolume> volumes_;  // the cameras' views, once per render step
   std::vector<Renderer*> visible_;
   std::vector<ParticleDrawSource*> particleSources_;
   std::vector<Ref<Component>> notified_;

@@ -12,7 +12,7 @@ namespace engine {
 void Transform::SetLocalRotation(Quat r) {
   localRotation_ = r;
   eulerHint_.reset();
-  ++version_;
+  Moved();
 }
 
 Vec3 Transform::LocalEulerAngles() const { return eulerHint_ ? *eulerHint_ : localRotation_.EulerAngles(); }
@@ -20,12 +20,23 @@ Vec3 Transform::LocalEulerAngles() const { return eulerHint_ ? *eulerHint_ : loc
 void Transform::SetLocalEulerAngles(Vec3 degrees) {
   localRotation_ = Quat::Euler(degrees);
   eulerHint_ = degrees;
-  ++version_;
+  Moved();
 }
 
-Mat4 Transform::LocalToWorldMatrix() const {
-  Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
-  return parent_ ? parent_->LocalToWorldMatrix() * local : local;
+void Transform::InvalidateWorld() {
+  // A load and a store, not an exchange: one writer per subtree, and no locked instruction.
+  if (worldStale_.load(std::memory_order_relaxed)) return;
+  worldStale_.store(true, std::memory_order_relaxed);
+  for (Transform* child : children_) child->InvalidateWorld();
+}
+
+const Mat4& Transform::LocalToWorldMatrix() const {
+  if (worldStale_.load(std::memory_order_relaxed)) {
+    Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
+    world_ = parent_ ? parent_->LocalToWorldMatrix() * local : local;
+    worldStale_.store(false, std::memory_order_relaxed);
+  }
+  return world_;
 }
 
 Vec3 Transform::Position() const {
@@ -34,7 +45,7 @@ Vec3 Transform::Position() const {
 
 void Transform::SetPosition(Vec3 world) {
   localPosition_ = parent_ ? parent_->WorldToLocalMatrix().MultiplyPoint(world) : world;
-  ++version_;
+  Moved();
 }
 
 Quat Transform::Rotation() const {
@@ -63,6 +74,7 @@ void Transform::DetachFromParent() {
   auto& siblings = parent_->children_;
   siblings.erase(std::find(siblings.begin(), siblings.end(), this));
   parent_ = nullptr;
+  InvalidateWorld();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -77,7 +89,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   bool wasRoot = parent_ == nullptr;
   DetachFromParent();
   parent_ = parent;
-  ++version_;
+  Moved();
   if (parent) parent->children_.push_back(this);
   scene.OnParentChanged(object, wasRoot);
   if (worldPositionStays) {
@@ -87,6 +99,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     auto divide = [](float a, float b) { return b != 0.0f ? a / b : a; };
     localScale_ = {divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
                    divide(worldScale.z, parentScale.z)};
+    Moved();
   }
   object.RefreshActiveInHierarchy();
 }

@@ -1,8 +1,11 @@
 // Transform: an object's placement (local position, rotation and scale) and its place in
-// the hierarchy. World placement is derived from the parents on demand, so writes to a
-// local position (also from worker threads, one transform each) keep the hierarchy correct.
+// the hierarchy. The world matrix is worked out from the parents when asked for and kept
+// until this transform or one above it changes. A change marks the transform's subtree
+// only, so workers may each write the local placement of their own transforms (whose
+// subtrees do not overlap) while nothing reads world placements.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -20,14 +23,14 @@ class Transform final : public Component {
   Vec3 LocalPosition() const { return localPosition_; }
   void SetLocalPosition(Vec3 p) {
     localPosition_ = p;
-    ++version_;
+    Moved();
   }
   Quat LocalRotation() const { return localRotation_; }
   void SetLocalRotation(Quat r);
   Vec3 LocalScale() const { return localScale_; }
   void SetLocalScale(Vec3 s) {
     localScale_ = s;
-    ++version_;
+    Moved();
   }
   // Euler angles in degrees; the designer's own values are kept for as long as nothing sets
   // the rotation another way, so data files read back exactly as written.
@@ -48,7 +51,7 @@ class Transform final : public Component {
   Vec3 Right() const { return Rotation() * Vec3::Right(); }
   Vec3 Up() const { return Rotation() * Vec3::Up(); }
 
-  Mat4 LocalToWorldMatrix() const;
+  const Mat4& LocalToWorldMatrix() const;
   Mat4 WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
   Vec3 TransformPoint(Vec3 local) const { return LocalToWorldMatrix().MultiplyPoint(local); }
   Vec3 InverseTransformPoint(Vec3 world) const { return WorldToLocalMatrix().MultiplyPoint(world); }
@@ -86,12 +89,23 @@ class Transform final : public Component {
   friend class GameObject;
   friend class Scene;
   void DetachFromParent();
+  // The local placement changed: a new version, and the world matrices below are stale.
+  void Moved() {
+    ++version_;
+    InvalidateWorld();
+  }
+  void InvalidateWorld();
 
   Vec3 localPosition_;
   Quat localRotation_;
   Vec3 localScale_ = Vec3::One();
   std::optional<Vec3> eulerHint_;
   uint32_t version_ = 0;
+  // A stale transform has only stale transforms below it, so marking stops at one. Relaxed
+  // atomics: workers mark disjoint subtrees, and the job system's join orders them before
+  // the next read.
+  mutable std::atomic<bool> worldStale_{true};
+  mutable Mat4 world_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
 };

@@ -24,8 +24,13 @@ void ModelPoser::Start() {
   }
 }
 
-void ModelPoser::Pose(const engine::Ref<engine::Transform>& part, const engine::Quat& rest, engine::Vec3 eulerDegrees) {
-  if (engine::Transform* t = part.Get()) t->SetLocalRotation(rest * engine::Quat::Euler(eulerDegrees));
+void ModelPoser::Pose(Rest& part, engine::Vec3 eulerDegrees) {
+  if (part.posed && part.applied == eulerDegrees) return;
+  engine::Transform* t = part.part.Get();
+  if (!t) return;
+  t->SetLocalRotation(part.rotation * engine::Quat::Euler(eulerDegrees));
+  part.applied = eulerDegrees;
+  part.posed = true;
 }
 
 void ModelPoser::LateUpdate() {
@@ -51,15 +56,15 @@ void ModelPoser::LateUpdate() {
     body = {-80.0f * engine::Clamp01(t * 2.0f), 0, 0};
     leftArmPose = rightArmPose = {-60.0f, 0, 0};
   } else {
-    float breath = std::sin(static_cast<float>(Time().TimeSinceStart()) * 2.0f) * 3.0f;
-    leftArmPose = {breath, 0, 4.0f};
-    rightArmPose = {breath, 0, -4.0f};
+    // Standing still: a crowd of waiting enemies costs nothing to keep posed.
+    leftArmPose = {0, 0, 4.0f};
+    rightArmPose = {0, 0, -4.0f};
   }
-  Pose(rest_[0].part, rest_[0].rotation, body);
-  Pose(rest_[1].part, rest_[1].rotation, leftArmPose);
-  Pose(rest_[2].part, rest_[2].rotation, rightArmPose);
-  Pose(rest_[3].part, rest_[3].rotation, {legs, 0, 0});
-  Pose(rest_[4].part, rest_[4].rotation, {-legs, 0, 0});
+  Pose(rest_[0], body);
+  Pose(rest_[1], leftArmPose);
+  Pose(rest_[2], rightArmPose);
+  Pose(rest_[3], {legs, 0, 0});
+  Pose(rest_[4], {-legs, 0, 0});
 }
 
 void ModelPoser::Reflect(engine::TypeBuilder<ModelPoser>& type) {

@@ -1,7 +1,8 @@
 // ModelPoser: poses a model built from primitives by its animation controller's state and
 // parameters, so characters and enemies read at a glance without animation files: legs and
 // arms swing with "Speed" while running, an arm strikes in "Attack", both arms work in
-// "Task", the body turns in "Spin" and goes down in "Fall" and "Lose".
+// "Task", the body turns in "Spin" and goes down in "Fall" and "Lose"; other states stand at
+// rest with the arms a little out.
 #pragma once
 
 #include "engine/core/quat.h"
@@ -32,8 +33,10 @@ class ModelPoser : public engine::Component {
   struct Rest {
     engine::Ref<engine::Transform> part;
     engine::Quat rotation;
+    engine::Vec3 applied;  // the last pose given, so a pose held still costs nothing
+    bool posed = false;
   };
-  void Pose(const engine::Ref<engine::Transform>& part, const engine::Quat& rest, engine::Vec3 eulerDegrees);
+  static void Pose(Rest& part, engine::Vec3 eulerDegrees);
 
   Rest rest_[5];
   float stride_ = 0.0f;

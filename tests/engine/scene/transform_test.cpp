@@ -136,4 +136,41 @@ TEST_F(TransformTest, EveryWayOfMovingATransformChangesItsVersionAndReadingDoesN
   EXPECT_EQ(t.Version(), before);
 }
 
+// The world matrix is kept between reads: every change above a transform, by any route, must
+// reach the matrices below it, also where a stale one was already read or marked.
+TEST_F(TransformTest, AKeptWorldPlacementFollowsEveryChangeAboveIt) {
+  Transform& top = scene.CreateObject("top").GetTransform();
+  Transform& middle = scene.CreateObject("middle", &top).GetTransform();
+  Transform& leaf = scene.CreateObject("leaf", &middle).GetTransform();
+  Transform& elsewhere = Parent();
+  leaf.SetLocalPosition({0, 0, 1});
+  // Recomputed from scratch each time: what the kept matrix must equal.
+  auto expected = [&] {
+    Vec3 p = leaf.LocalPosition();
+    for (const Transform* t = leaf.Parent(); t; t = t->Parent()) {
+      p = t->LocalPosition() + t->LocalRotation() * Vec3::Scale(t->LocalScale(), p);
+    }
+    return p;
+  };
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"top moves", [&] { top.SetLocalPosition({5, 0, 0}); }},
+      {"top turns", [&] { top.SetLocalRotation(Quat::Euler(0, 90, 0)); }},
+      {"middle grows", [&] { middle.SetLocalScale({2, 2, 2}); }},
+      // Marked twice before any read: the second mark must still reach the leaf.
+      {"middle moves twice", [&] {
+         middle.SetLocalPosition({0, 1, 0});
+         top.SetLocalPosition({0, 0, 7});
+       }},
+      {"middle moves under another parent", [&] { middle.SetParent(&elsewhere, false); }},
+      {"the new parent turns", [&] { elsewhere.SetLocalEulerAngles({0, 45, 0}); }},
+      {"the leaf leaves for the root", [&] { leaf.SetParent(nullptr, false); }},
+  };
+  for (const auto& [name, change] : changes) {
+    SCOPED_TRACE(name);
+    (void)leaf.Position();  // keep a matrix that the change must make stale
+    change();
+    ExpectNear(leaf.Position(), expected(), 1e-4f);
+  }
+}
+
 }  // namespace

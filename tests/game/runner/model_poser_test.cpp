@@ -19,7 +19,7 @@ const char* MODEL = R"({"type": "Template", "root": {"name": "Model",
                  {"type": "ModelPoser", "torso": "Torso", "leftLeg": "Torso/LeftLeg", "rightLeg": "Torso/RightLeg"}],
   "children": [{"name": "Torso", "children": [{"name": "LeftLeg"}, {"name": "RightLeg"}]}]}})";
 
-TEST(ModelPoserTest, LegsSwingWhileRunningAndTheBodyGoesDownWhenItFalls) {
+TEST(ModelPoserTest, LegsSwingWhileRunningTheBodyGoesDownWhenItFallsAndStaysUntouchedThere) {
   engine::MemorySource source({{"anim/model.json", CONTROLLER}, {"models/model.json", MODEL}});
   engine::AssetDatabase db;
   db.Load(source);
@@ -38,6 +38,14 @@ TEST(ModelPoserTest, LegsSwingWhileRunningAndTheBodyGoesDownWhenItFalls) {
   model.GetComponent<engine::Animator>()->SetTrigger("Fall");
   driver.Run(40, 0.02f);
   EXPECT_NEAR(engine::Quat::Angle(torso.LocalRotation(), engine::Quat::Identity()), 80.0f, 0.5f);
+
+  // Down for good: a pose held still leaves the parts untouched, so nothing below them has
+  // to be placed again.
+  uint32_t torsoVersion = torso.Version();
+  uint32_t legVersion = left.Version();
+  driver.Run(10, 0.02f);
+  EXPECT_EQ(torso.Version(), torsoVersion);
+  EXPECT_EQ(left.Version(), legVersion);
 }
 
 }  // namespace

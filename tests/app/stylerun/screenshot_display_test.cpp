@@ -1,0 +1,60 @@
+// The first level drawn offscreen after a few seconds of play, as `stylerun --headless
+// --screenshot` draws it: not blank, with the sky, the track and the interface where the
+// level puts them.
+#include <gtest/gtest.h>
+
+#include "app/stylerun/autoplay_bot.h"
+#include "app/stylerun/game_session.h"
+#include "engine/render/gl/gl_render_backend.h"
+#include "engine/window/screen_size.h"
+#include "support/display_fixture.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+constexpr float FRAME = 1.0f / 60.0f;
+constexpr int WIDTH = 540;
+constexpr int HEIGHT = 960;
+
+class ScreenshotTest : public test::DisplayTest {
+ protected:
+  void SetUp() override { OpenWindow(WIDTH, HEIGHT); }
+};
+
+TEST_F(ScreenshotTest, TheFirstLevelInPlayShowsSkyTrackAndInterface) {
+  if (!window) return;
+  test::TempFolder folder;
+  app::SessionSettings settings;
+  settings.dataDir = STYLERUN_DATA_DIR;
+  settings.preferencesFile = folder.Path() / "preferences.json";
+  settings.analytics.eventLog = folder.Path() / "analytics.jsonl";
+  engine::GlRenderSettings look;
+  look.dataFolder = settings.dataDir;
+  std::string error;
+  auto renderer = engine::GlRenderBackend::Create(look, &error);
+  ASSERT_TRUE(renderer) << error;
+  app::GameSession session(settings, std::move(renderer), nullptr);
+  ASSERT_TRUE(session.Booted()) << session.Problems().front();
+  engine::ApplyScreenSize(session.Driver().GetServices(), window->GetLetterbox());
+  app::AutoplayBot bot(session.Driver(), session.Data(), 1);
+  for (int frame = 0; frame < 180; ++frame) {
+    window->PumpEvents();
+    bot.BeforeFrame(FRAME);
+    session.Step(FRAME);
+  }
+  ReadBack();
+  session.Quit();
+
+  // Rows count from the bottom. The track runs up the middle towards the horizon, the sky
+  // fills the top above it, and the energy bar's fill starts at the top left.
+  test::Rgb track = At(WIDTH / 2, HEIGHT / 8);
+  test::Rgb sky = At(WIDTH / 2, HEIGHT - 15);
+  test::Rgb energy = At(130, HEIGHT - 50);
+  EXPECT_GT(track.r + track.g + track.b, 3 * 200) << "the track under the runner is not light";
+  EXPECT_TRUE(sky.b > sky.r + 40 && sky.b > 180) << "the sky is not blue: " << sky.r << ", " << sky.g << ", " << sky.b;
+  EXPECT_TRUE(energy.g > energy.r + 60 && energy.g > energy.b + 40)
+      << "no green energy fill: " << energy.r << ", " << energy.g << ", " << energy.b;
+  EXPECT_FALSE(test::Near(track, sky, 30)) << "track and sky look alike: the frame is blank";
+}
+
+}  // namespace
