@@ -1,7 +1,8 @@
 // The renderer and the window layer, measured side by side with what they stand on:
-//   - cold start (a fresh process) to the first rendered frame of a level-sized scene,
-//     against starting a bare SDL window with a GL ES context and drawing one cleared frame;
-//   - one rendered frame of that scene at 1080 × 1920 offscreen, against a clear-only frame
+//   - cold start (a fresh process) to the first rendered frame of level 1 (data loaded,
+//     level built), against starting a bare SDL window with a GL ES context and drawing one
+//     cleared frame;
+//   - one rendered frame of level 1 at 1080 × 1920 offscreen, against a clear-only frame
 //     (each frame waits for the picture to be finished);
 //   - the peak memory of a short game-like run, headless and offscreen.
 // Everything draws offscreen (SDL's offscreen driver), as the headless game and CI do.
@@ -20,120 +21,71 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/camera/camera.h"
-#include "engine/camera/camera_system.h"
-#include "engine/core/random.h"
-#include "engine/frame/frame_driver.h"
-#include "engine/window/first_draw.h"
+#include "app/stylerun/game_session.h"
+#include "engine/core/log.h"
 #include "engine/render/gl/gl_render_backend.h"
-#include "engine/render/mesh_renderer.h"
-#include "engine/render/render_system.h"
-#include "engine/scene/transform.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/image.h"
-#include "engine/ui/interface_system.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/text.h"
+#include "engine/window/first_draw.h"
 #include "engine/window/screen_size.h"
 #include "engine/window/window.h"
+#include "game/shared/event_channel.h"
 #include "support/ratio_report.h"
 
 namespace {
 
-using engine::MeshKind;
-using engine::Rgba;
-using engine::Vec3;
 
 constexpr float FRAME = 1.0f / 60.0f;
 
-// A stand-in for level 1 until the game's levels exist: a track of 50 pieces on a ground
-// plane, 80 drinks, 40 obstacles, 20 spikes, 30 roadside enemies of two parts, 10 doors of
-// three, the character, its camera and light, and the HUD (energy bar, level label, pause
-// button): about 300 drawn things. Replace the body with loading level 1 once the game can.
-void BuildFirstFrameScene(engine::FrameDriver& driver) {
-  engine::Scene& scene = driver.GetScene();
-  engine::Random random(8);
-  auto add = [&](MeshKind kind, Vec3 position, Vec3 scale, Rgba color) {
-    engine::GameObject& o = scene.CreateObject("piece");
-    o.GetTransform().SetPosition(position);
-    o.GetTransform().SetLocalScale(scale);
-    auto& mesh = o.AddComponent<engine::MeshRenderer>();
-    mesh.mesh = kind;
-    mesh.color = color;
-  };
-  add(MeshKind::Plane, {0, -0.6f, 100}, {40, 1, 40}, {0.4f, 0.7f, 0.35f, 1});
-  for (int i = 0; i < 50; ++i) add(MeshKind::Box, {0, -0.25f, i * 4.0f}, {6, 0.5f, 4}, {0.7f, 0.7f, 0.75f, 1});
-  for (int i = 0; i < 80; ++i) {
-    add(MeshKind::Cylinder, {random.Range(-2.5f, 2.5f), 0.4f, 8 + i * 2.3f}, {0.4f, 0.3f, 0.4f}, {0.2f, 0.8f, 0.9f, 1});
-  }
-  for (int i = 0; i < 40; ++i) add(MeshKind::Box, {random.Range(-2.0f, 2.0f), 0.5f, 12 + i * 4.5f}, {1.2f, 1, 0.5f}, {0.9f, 0.2f, 0.2f, 1});
-  for (int i = 0; i < 20; ++i) add(MeshKind::Cylinder, {random.Range(-2.5f, 2.5f), 0.1f, 20 + i * 8.0f}, {0.8f, 0.1f, 0.8f}, {0.3f, 0.3f, 0.3f, 1});
-  for (int i = 0; i < 30; ++i) {
-    float side = i % 2 == 0 ? -4.0f : 4.0f;
-    add(MeshKind::Capsule, {side, 1, 10 + i * 6.0f}, {0.8f, 0.8f, 0.8f}, {0.5f, 0.3f, 0.7f, 1});
-    add(MeshKind::Sphere, {side, 2.2f, 10 + i * 6.0f}, {0.6f, 0.6f, 0.6f}, {0.9f, 0.75f, 0.6f, 1});
-  }
-  for (int i = 0; i < 10; ++i) {
-    float z = 25 + i * 18.0f;
-    add(MeshKind::Box, {-3, 1.5f, z}, {0.3f, 3, 0.3f}, {0.9f, 0.8f, 0.2f, 1});
-    add(MeshKind::Box, {3, 1.5f, z}, {0.3f, 3, 0.3f}, {0.9f, 0.8f, 0.2f, 1});
-    add(MeshKind::Box, {0, 1.5f, z}, {5.7f, 3, 0.1f}, {0.9f, 0.8f, 0.2f, 0.4f});
-  }
-  add(MeshKind::Capsule, {0, 1, 2}, {0.8f, 0.8f, 0.8f}, {0.2f, 0.4f, 0.9f, 1});
-  add(MeshKind::Sphere, {0, 2.2f, 2}, {0.6f, 0.6f, 0.6f}, {0.9f, 0.75f, 0.6f, 1});
-
-  engine::GameObject& camera = scene.CreateObject("Main Camera");
-  camera.SetTag(engine::Camera::MAIN_CAMERA_TAG);
-  camera.GetTransform().SetPositionAndRotation({0, 6, -6}, engine::Quat::Euler(25, 0, 0));
-  camera.AddComponent<engine::Camera>();
-  engine::GameObject& light = scene.CreateObject("Light");
-  light.SetTag(engine::GlRenderBackend::MAIN_LIGHT_TAG);
-  light.GetTransform().SetEulerAngles({50, -30, 0});
-
-  engine::GameObject& canvas = scene.CreateObject("HUD");
-  canvas.AddComponent<engine::Canvas>();
-  canvas.AddComponent<engine::RectTransform>();
-  auto rect = [&](engine::Transform& parent, engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size) -> engine::GameObject& {
-    engine::GameObject& o = scene.CreateObject("element", &parent);
-    auto& r = o.AddComponent<engine::RectTransform>();
-    r.anchorMin = r.anchorMax = r.pivot = anchor;
-    r.sizeDelta = size;
-    r.SetAnchoredPosition(position);
-    return o;
-  };
-  engine::GameObject& bar = rect(canvas.GetTransform(), {0.5f, 1}, {0, -40}, {400, 30});
-  bar.AddComponent<engine::Image>().color = {0, 0, 0, 0.5f};
-  auto& fill = rect(bar.GetTransform(), {0, 0.5f}, {0, 0}, {400, 30}).AddComponent<engine::Image>();
-  fill.color = {1, 0.8f, 0.1f, 1};
-  fill.SetFillAmount(0.7f);
-  auto& label = rect(canvas.GetTransform(), {0.5f, 1}, {0, -80}, {400, 60}).AddComponent<engine::Text>();
-  label.text = "Level 1";
-  label.alignment = engine::TextAnchor::MiddleCenter;
-  rect(canvas.GetTransform(), {1, 1}, {-20, -20}, {80, 80}).AddComponent<engine::Image>().color = {1, 1, 1, 0.9f};
+std::filesystem::path ScratchFile(const std::string& name) {
+  return std::filesystem::temp_directory_path() / ("stylerun-render-bench-" + std::to_string(::getpid()) + "-" + name);
 }
 
-// A window, the engine drawing into it through the GL backend, and the scene.
+// Level 1 of the game's content, as the program starts it: the data folder loaded, the boot
+// scene up, and frames run until the level loader says the level is in place, whose frame
+// is the first picture of level 1. Drawn by the GL backend into an offscreen window, or by
+// the null backend without one.
 struct Game {
   std::unique_ptr<engine::Window> window;
-  std::unique_ptr<engine::FrameDriver> driver;
+  std::unique_ptr<app::GameSession> session;
 
-  explicit Game(int width, int height) {
+  // Without a size: headless.
+  explicit Game(int width = 0, int height = 0) {
+    engine::Log::SetMinimumLevel(engine::LogLevel::Error);  // a fresh player each time: no news
     std::string error;
-    window = engine::Window::Open({.offscreen = true, .width = width, .height = height}, &error);
-    if (!window) throw std::runtime_error(error);
-    auto backend = engine::GlRenderBackend::Create({}, &error);
-    if (!backend) throw std::runtime_error(error);
-    driver = std::make_unique<engine::FrameDriver>();
-    driver->AddModule<engine::CameraSystem>();
-    driver->AddModule<engine::RenderSystem>(std::move(backend));
-    driver->AddModule<engine::InterfaceSystem>();
-    engine::ApplyScreenSize(driver->GetServices(), window->GetLetterbox());
-    BuildFirstFrameScene(*driver);
+    std::unique_ptr<engine::RenderBackend> renderer;
+    if (width > 0) {
+      window = engine::Window::Open({.offscreen = true, .width = width, .height = height}, &error);
+      if (!window) throw std::runtime_error(error);
+      engine::GlRenderSettings look;
+      look.dataFolder = STYLERUN_DATA_DIR;
+      renderer = engine::GlRenderBackend::Create(look, &error);
+      if (!renderer) throw std::runtime_error(error);
+    }
+    app::SessionSettings settings;
+    settings.dataDir = STYLERUN_DATA_DIR;
+    settings.preferencesFile = ScratchFile("preferences.json");
+    settings.analytics.eventLog = ScratchFile("analytics.jsonl");
+    settings.startLevel = 1;
+    session = std::make_unique<app::GameSession>(settings, std::move(renderer), nullptr);
+    if (!session->Booted()) throw std::runtime_error(session->Problems().front());
+    if (window) engine::ApplyScreenSize(session->Driver().GetServices(), window->GetLetterbox());
+    auto* loaded = session->Data().Find<EventChannel<>>("channels/onLevelLoaded");
+    if (!loaded) throw std::runtime_error("no channels/onLevelLoaded in the data folder");
+    bool inPlace = false;
+    auto listening = loaded->AddListener([&inPlace] { inPlace = true; });
+    for (int i = 0; i < 60 && !inPlace; ++i) session->Step(FRAME);
+    loaded->RemoveListener(listening);
+    if (!inPlace) throw std::runtime_error("level 1 was not in place after 60 frames");
+    if (window) glFinish();
   }
-  ~Game() { driver.reset(); }  // the backend goes while its context is there
+  ~Game() {
+    session.reset();  // the backend goes while its context is there
+    std::error_code ec;
+    std::filesystem::remove(ScratchFile("preferences.json"), ec);
+    std::filesystem::remove(ScratchFile("analytics.jsonl"), ec);
+  }
   void Frame() {
-    driver->Step(FRAME);
-    glFinish();
+    session->Step(FRAME);
+    if (window) glFinish();
   }
 };
 
@@ -220,17 +172,14 @@ void TimeInChildren(benchmark::State& state, void (*work)()) {
   }
 }
 
-void StartGame() {
-  Game game(540, 960);
-  game.Frame();
-}
+void StartGame() { Game game(540, 960); }
 
 void StartBareWindow() {
   BareWindow bare(540, 960);
   BareWindow::ClearedFrame();
 }
 
-// Two seconds of the scene at the game's window size, and a screenshot.
+// Two seconds of level 1 at the game's window size, and a screenshot.
 void PlayAndScreenshot() {
   Game game(540, 960);
   for (int i = 0; i < 120; ++i) game.Frame();
@@ -242,12 +191,8 @@ void PlayAndScreenshot() {
 
 // The same without a display: the null renderer, as the headless game runs.
 void PlayHeadless() {
-  engine::FrameDriver driver;
-  driver.AddModule<engine::CameraSystem>();
-  driver.AddModule<engine::RenderSystem>();
-  driver.AddModule<engine::InterfaceSystem>();
-  BuildFirstFrameScene(driver);
-  driver.Run(120, FRAME);
+  Game game;
+  for (int i = 0; i < 120; ++i) game.Frame();
 }
 
 // What the GL driver itself needs: a bare context drawing one triangle.
@@ -274,9 +219,9 @@ void BM_PeakMemory(benchmark::State& state) {
     }
     std::printf("peak memory: offscreen run %.1f MB, a bare GL context drawing one triangle %.1f MB\n",
                 offscreen.peakMegabytes, floor.peakMegabytes);
-    bench::ReportValue("peak memory, headless (null renderer): the scene and 2 s of frames",
+    bench::ReportValue("peak memory, headless (null renderer): level 1 and 2 s of frames",
                        static_cast<double>(self.ru_maxrss) / 1024.0, 80.0, "MB");
-    bench::ReportValue("peak memory, offscreen GL at 540 x 960 (the scene, 2 s, a screenshot) above the GL driver's own",
+    bench::ReportValue("peak memory, offscreen GL at 540 x 960 (level 1, 2 s, a screenshot) above the GL driver's own",
                        offscreen.peakMegabytes - floor.peakMegabytes, 80.0, "MB");
   }
 }
@@ -289,26 +234,33 @@ void BM_BareWindowClearedFrame(benchmark::State& state) { TimeInChildren(state, 
 BENCHMARK(BM_BareWindowClearedFrame)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 
-void BM_RenderedFrame1080x1920(benchmark::State& state) {
+// Starts what `make` returns and times `frame` on it, or says why it could not start.
+template <class Make, class Frame>
+void TimeFrames(benchmark::State& state, Make make, Frame frame) {
   touchedGl = true;
-  Game game(1080, 1920);
-  for (int i = 0; i < 10; ++i) game.Frame();  // shaders compiled, buffers sized
-  for (auto _ : state) game.Frame();
+  try {
+    auto target = make();
+    for (int i = 0; i < 10; ++i) frame(*target);  // shaders compiled, buffers sized
+    for (auto _ : state) frame(*target);
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+  }
+}
+
+void BM_RenderedFrame1080x1920(benchmark::State& state) {
+  TimeFrames(state, [] { return std::make_unique<Game>(1080, 1920); }, [](Game& game) { game.Frame(); });
 }
 BENCHMARK(BM_RenderedFrame1080x1920)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_ClearOnlyFrame1080x1920(benchmark::State& state) {
-  touchedGl = true;
-  BareWindow bare(1080, 1920);
-  for (int i = 0; i < 10; ++i) BareWindow::ClearedFrame();
-  for (auto _ : state) BareWindow::ClearedFrame();
+  TimeFrames(state, [] { return std::make_unique<BareWindow>(1080, 1920); }, [](BareWindow&) { BareWindow::ClearedFrame(); });
 }
 BENCHMARK(BM_ClearOnlyFrame1080x1920)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCH_FIGURE("cold start to the first rendered frame of a ~300-primitive scene, against a bare window's cleared frame",
+BENCH_FIGURE("cold start to the first rendered frame of level 1, against a bare window's cleared frame",
              "BM_ColdStartToFirstFrame", "BM_BareWindowClearedFrame", 2.0);
-BENCH_FIGURE("a rendered frame at 1080 x 1920 offscreen, against a clear-only frame", "BM_RenderedFrame1080x1920",
+BENCH_FIGURE("a rendered frame of level 1 at 1080 x 1920 offscreen, against a clear-only frame", "BM_RenderedFrame1080x1920",
              "BM_ClearOnlyFrame1080x1920", 4.0);
 BENCH_RATIO_MAIN();

@@ -58,13 +58,26 @@ bool GlRenderBackend::Build(std::string* error) {
     return false;
   }
   textures_.Create();
-  if (font_.Bake(settings_.fontFile, &why)) {
-    fontTexture_ = textures_.UploadFont(font_);
-    font_.ReleasePixels();
-  } else {
-    Log::Warning("Render: text is not drawn: " + why);
-  }
+  baking_ = std::async(std::launch::async, [file = settings_.fontFile] {
+    BakedFont baked;
+    if (baked.atlas.Bake(file, &baked.error)) {
+      baked.levels = TextureCache::FontLevels(baked.atlas);
+      baked.atlas.ReleasePixels();
+    }
+    return baked;
+  });
   return true;
+}
+
+void GlRenderBackend::TakeFont() {
+  if (!baking_.valid()) return;
+  BakedFont baked = baking_.get();
+  if (!baked.atlas.IsBaked()) {
+    Log::Warning("Render: text is not drawn: " + baked.error);
+    return;
+  }
+  font_ = std::move(baked.atlas);
+  fontTexture_ = textures_.UploadFont(baked.levels);
 }
 
 void GlRenderBackend::Clear() const {
@@ -141,6 +154,7 @@ void GlRenderBackend::DrawScene(const RenderView& view, const Camera& camera) {
 
 void GlRenderBackend::Draw(const RenderView& view) {
   ++frames_;
+  TakeFont();
   Clear();
   if (const Camera* camera = MainCamera(view); camera && view.scene) DrawScene(view, *camera);
   if (view.scene) {

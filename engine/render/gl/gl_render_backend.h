@@ -13,6 +13,7 @@
 #include <GLES3/gl3.h>
 
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,9 +53,10 @@ class GlRenderBackend final : public RenderBackend {
  public:
   static constexpr const char* MAIN_LIGHT_TAG = "MainLight";
 
-  // Builds the shaders, shapes and font atlas in the current context. Null, with the reason
-  // in `error`, when the shaders do not build. A font that cannot be read is a warning: the
-  // game runs without text.
+  // Builds the shaders, shapes and textures in the current context and starts baking the font
+  // atlas on a worker thread (the game loads its data meanwhile; the first frame takes it).
+  // Null, with the reason in `error`, when the shaders do not build. A font that cannot be
+  // read is a warning: the game runs without text.
   static std::unique_ptr<GlRenderBackend> Create(GlRenderSettings settings, std::string* error);
   ~GlRenderBackend() override;
 
@@ -71,6 +73,7 @@ class GlRenderBackend final : public RenderBackend {
  private:
   explicit GlRenderBackend(GlRenderSettings settings);
   bool Build(std::string* error);
+  void TakeFont();
   void Clear() const;
   void DrawScene(const RenderView& view, const Camera& camera);
   SceneLighting Lighting(const Scene& scene);
@@ -80,6 +83,12 @@ class GlRenderBackend final : public RenderBackend {
   MeshPass meshes_;
   QuadBatch quads_;
   TextureCache textures_;
+  struct BakedFont {
+    FontAtlas atlas;  // its glyphs; the picture is in `levels`
+    std::vector<RgbaImage> levels;
+    std::string error;
+  };
+  std::future<BakedFont> baking_;
   FontAtlas font_;
   GLuint fontTexture_ = 0;
   MaterialLooks looks_;

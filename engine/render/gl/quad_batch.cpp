@@ -16,7 +16,6 @@ QuadBatch::~QuadBatch() {
 bool QuadBatch::Create(std::string* error) {
   if (!program_.Build(shaders::QUAD_VERTEX, shaders::QUAD_FRAGMENT, error)) return false;
   viewProjectionLocation_ = program_.Uniform("uViewProjection");
-  coverageLocation_ = program_.Uniform("uCoverage");
   glUseProgram(program_.Id());
   glUniform1i(program_.Uniform("uTexture"), 0);
 
@@ -50,11 +49,10 @@ void QuadBatch::Begin(const Mat4& viewProjection) {
   glUniformMatrix4fv(viewProjectionLocation_, 1, GL_FALSE, viewProjection.m);
 }
 
-void QuadBatch::SetTexture(GLuint texture, bool coverage) {
-  if (texture == texture_ && coverage == coverage_) return;
+void QuadBatch::SetTexture(GLuint texture) {
+  if (texture == texture_) return;
   Flush();
   texture_ = texture;
-  coverage_ = coverage;
 }
 
 void QuadBatch::Add(const QuadCorner (&corners)[4], const Rgba (&colors)[4]) {
@@ -69,7 +67,6 @@ void QuadBatch::Add(const QuadCorner (&corners)[4], const Rgba (&colors)[4]) {
 void QuadBatch::Flush() {
   if (vertices_.empty()) return;
   glUseProgram(program_.Id());
-  glUniform1i(coverageLocation_, coverage_ ? 1 : 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glBindVertexArray(vertexArray_);

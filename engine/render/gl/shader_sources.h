@@ -51,7 +51,9 @@ void main() {
 )";
 
 // Textured, coloured quads: sprites, lines and particles in the world, the interface on top.
-// A coverage texture (the font atlas, one channel) tints with the vertex colour.
+// Every texture is RGBA (the font atlas white with the glyphs' coverage as opacity), so one
+// program in one state draws them all: a software driver compiles a shader per texture format
+// and state it meets, which shows in the first frames.
 inline constexpr const char* QUAD_VERTEX = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -69,15 +71,10 @@ void main() {
 inline constexpr const char* QUAD_FRAGMENT = R"(#version 300 es
 precision mediump float;
 uniform sampler2D uTexture;
-uniform bool uCoverage;
 in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
-void main() {
-  vec4 texel = texture(uTexture, vUv);
-  if (uCoverage) texel = vec4(1.0, 1.0, 1.0, texel.r);
-  fragColor = texel * vColor;
-}
+void main() { fragColor = texture(uTexture, vUv) * vColor; }
 )";
 
 }  // namespace engine::shaders
