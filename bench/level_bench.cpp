@@ -4,7 +4,6 @@
 // against raw Bullet stepping a world of the same colliders, moving as the level moves them:
 // a capsule running as fast and the drinks floating.
 #include <benchmark/benchmark.h>
-#include <btBulletDynamicsCommon.h>
 
 #include <cmath>
 #include <filesystem>
@@ -29,6 +28,7 @@
 #include "game/runner/fighting_style.h"
 #include "game/runner/runner_controller.h"
 #include "support/ratio_report.h"
+#include "support/raw_bullet_world.h"
 
 namespace {
 
@@ -111,57 +111,34 @@ class GameLevel {
 };
 
 // Raw Bullet over the colliders the level holds once built: each one as a box of its world
-// bounds, triggers without contact response, and a kinematic capsule for the runner moved
-// at the runner's speed, set up as the engine sets Bullet up.
-class RawWorld {
+// bounds, triggers without contact response, the enemies' ragdoll parts kinematic, and a
+// kinematic capsule for the runner moved at the runner's speed.
+class RawLevel {
  public:
-  explicit RawWorld(GameLevel& game) {
+  explicit RawLevel(GameLevel& game) {
     using namespace engine;
-    world.setGravity(btVector3(0, -9.81f, 0));
-    world.setForceUpdateAllAabbs(false);
     const Collider* capsule = game.runner->body->GetGameObject().GetComponent<Collider>();
     for (const Collider* c : game.driver.GetScene().FindObjectsOfType<Collider>()) {
       if (c == capsule || !c->IsActiveAndEnabled()) continue;
       engine::Bounds b = c->GetBounds();
-      auto& shape = shapes.emplace_back(std::make_unique<btBoxShape>(ToBullet(b.extents)));
+      btBoxShape& shape = raw.MakeShape<btBoxShape>(ToBullet(b.extents));
       btTransform pose(btQuaternion::getIdentity(), ToBullet(b.center));
       if (c->AttachedRigidbody()) {
-        // The enemies' ragdoll parts: kinematic bodies until they are punched.
-        auto& body = bodies.emplace_back(
-            std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0.0f, nullptr, shape.get())));
-        body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-        body->setActivationState(DISABLE_DEACTIVATION);
-        body->setWorldTransform(pose);
-        world.addRigidBody(body.get(), GROUP_KINEMATIC_SOLID, GROUP_STATIC_TRIGGER | GROUP_DYNAMIC | GROUP_MOVING_TRIGGER);
-        continue;
-      }
-      auto& o = objects.emplace_back(std::make_unique<btCollisionObject>());
-      // The drinks float up and down, colliders and all, as the drink rows move them.
-      if (c->CompareTag("Drink")) floating.push_back({o.get(), pose});
-      o->setCollisionShape(shape.get());
-      int flags = btCollisionObject::CF_STATIC_OBJECT;
-      if (c->IsTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-      o->setCollisionFlags(flags);
-      o->forceActivationState(ISLAND_SLEEPING);
-      o->setWorldTransform(pose);
-      if (c->IsTrigger()) {
-        world.addCollisionObject(o.get(), GROUP_STATIC_TRIGGER, GROUP_KINEMATIC_SOLID | GROUP_DYNAMIC | GROUP_MOVING_TRIGGER);
+        ++kinematic;
+        raw.AddKinematic(shape, pose, 0, GROUP_KINEMATIC_SOLID, GROUP_STATIC_TRIGGER | GROUP_DYNAMIC | GROUP_MOVING_TRIGGER);
+      } else if (c->IsTrigger()) {
+        btCollisionObject& o = raw.AddStatic(shape, pose, btCollisionObject::CF_NO_CONTACT_RESPONSE, GROUP_STATIC_TRIGGER,
+                                             GROUP_KINEMATIC_SOLID | GROUP_DYNAMIC | GROUP_MOVING_TRIGGER);
+        // The drinks float up and down, colliders and all, as the drink rows move them.
+        if (c->CompareTag("Drink")) floating.push_back({&o, pose});
       } else {
-        world.addCollisionObject(o.get(), GROUP_STATIC_SOLID, GROUP_DYNAMIC | GROUP_MOVING_TRIGGER);
+        raw.AddStatic(shape, pose, 0, GROUP_STATIC_SOLID, GROUP_DYNAMIC | GROUP_MOVING_TRIGGER);
       }
     }
-    auto& capsuleShape = shapes.emplace_back(std::make_unique<btCapsuleShape>(0.45f, 1.1f));
-    runner = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0.0f, nullptr, capsuleShape.get()));
-    runner->setCollisionFlags(runner->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT |
-                              btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    runner->setActivationState(DISABLE_DEACTIVATION);
-    world.addRigidBody(runner.get(), GROUP_MOVING_TRIGGER, GROUP_STATIC_TRIGGER | GROUP_STATIC_SOLID | GROUP_DYNAMIC);
+    runner = &raw.AddKinematic(raw.MakeShape<btCapsuleShape>(0.45f, 1.1f), btTransform::getIdentity(),
+                               btCollisionObject::CF_NO_CONTACT_RESPONSE, GROUP_MOVING_TRIGGER,
+                               GROUP_STATIC_TRIGGER | GROUP_STATIC_SOLID | GROUP_DYNAMIC);
     speed = game.runner->forwardSpeed.GetValue();
-  }
-  ~RawWorld() {
-    for (auto& o : objects) world.removeCollisionObject(o.get());
-    for (auto& b : bodies) world.removeRigidBody(b.get());
-    world.removeRigidBody(runner.get());
   }
 
   void Step() {
@@ -173,21 +150,15 @@ class RawWorld {
       btTransform pose = rest;
       pose.getOrigin().setY(rest.getOrigin().y() + rise);
       object->setWorldTransform(pose);
-      world.updateSingleAabb(object);
+      raw.world.updateSingleAabb(object);
     }
-    world.stepSimulation(FRAME, 0, FRAME);
+    raw.world.stepSimulation(FRAME, 0, FRAME);
   }
 
-  btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-  std::vector<std::unique_ptr<btCollisionShape>> shapes;
-  std::vector<std::unique_ptr<btCollisionObject>> objects;
-  std::vector<std::unique_ptr<btRigidBody>> bodies;
-  std::unique_ptr<btRigidBody> runner;
+  bench::RawBulletWorld raw;
+  btRigidBody* runner = nullptr;
   std::vector<std::pair<btCollisionObject*, btTransform>> floating;
+  std::size_t kinematic = 0;
   float speed = 0.0f;
   float z = 0.0f;
   float time = 0.0f;
@@ -215,12 +186,12 @@ BENCHMARK(BM_GameLevelFrame);
 void BM_RawBulletLevelStep(benchmark::State& state) {
   GameLevel& game = TheLevel();
   game.Build();
-  RawWorld raw(game);
+  RawLevel raw(game);
   static bool reported = false;
   if (!reported) {
     reported = true;
     std::printf("level: %zu static colliders (%zu of them floating) and %zu kinematic bodies besides the runner\n",
-                raw.objects.size(), raw.floating.size(), raw.bodies.size());
+                raw.raw.objects.size(), raw.floating.size(), raw.kinematic);
   }
   for (auto _ : state) raw.Step();
 }

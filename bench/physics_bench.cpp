@@ -16,6 +16,7 @@
 #include "engine/physics/rigidbody.h"
 #include "support/alloc_counter.h"
 #include "support/ratio_report.h"
+#include "support/raw_bullet_world.h"
 
 namespace {
 
@@ -121,8 +122,6 @@ class EngineScene {
 class RawScene {
  public:
   RawScene() {
-    world.setGravity(btVector3(0, -9.81f, 0));
-    world.setForceUpdateAllAabbs(false);
     const Layout& layout = TheLayout();
     using engine::GROUP_DYNAMIC;
     using engine::GROUP_KINEMATIC_SOLID;
@@ -130,66 +129,32 @@ class RawScene {
     using engine::GROUP_STATIC_SOLID;
     using engine::GROUP_STATIC_TRIGGER;
     const int all = GROUP_DYNAMIC | GROUP_STATIC_SOLID | GROUP_KINEMATIC_SOLID | GROUP_STATIC_TRIGGER | GROUP_MOVING_TRIGGER;
+    auto box = [&](const Placed& p) -> btBoxShape& { return raw.MakeShape<btBoxShape>(engine::ToBullet(p.size * 0.5f)); };
     for (const Placed& p : layout.triggers) {
-      AddStatic(p, btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE,
-                GROUP_STATIC_TRIGGER, GROUP_KINEMATIC_SOLID | GROUP_DYNAMIC | GROUP_MOVING_TRIGGER);
+      raw.AddStatic(box(p), At(p.position), btCollisionObject::CF_NO_CONTACT_RESPONSE, GROUP_STATIC_TRIGGER,
+                    GROUP_KINEMATIC_SOLID | GROUP_DYNAMIC | GROUP_MOVING_TRIGGER);
     }
     for (const Placed& p : layout.statics) {
-      AddStatic(p, btCollisionObject::CF_STATIC_OBJECT, GROUP_STATIC_SOLID, GROUP_DYNAMIC | GROUP_MOVING_TRIGGER);
+      raw.AddStatic(box(p), At(p.position), 0, GROUP_STATIC_SOLID, GROUP_DYNAMIC | GROUP_MOVING_TRIGGER);
     }
-    for (const Placed& p : layout.dynamics) {
-      auto& shape = shapes.emplace_back(std::make_unique<btBoxShape>(engine::ToBullet(p.size * 0.5f)));
-      btVector3 inertia;
-      shape->calculateLocalInertia(1.0f, inertia);
-      auto& body = bodies.emplace_back(
-          std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(1.0f, nullptr, shape.get(), inertia)));
-      body->setWorldTransform(btTransform(btQuaternion::getIdentity(), engine::ToBullet(p.position)));
-      body->setSleepingThresholds(0.1f, 0.1f);
-      world.addRigidBody(body.get(), GROUP_DYNAMIC, all);
-    }
-    auto& capsuleShape = shapes.emplace_back(std::make_unique<btCapsuleShape>(0.5f, 1.0f));
-    runner = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0.0f, nullptr, capsuleShape.get()));
-    runner->setCollisionFlags(runner->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-    runner->setActivationState(DISABLE_DEACTIVATION);
-    runner->setWorldTransform(Pose(0.0f));
-    world.addRigidBody(runner.get(), GROUP_KINEMATIC_SOLID, GROUP_STATIC_TRIGGER | GROUP_DYNAMIC | GROUP_MOVING_TRIGGER);
-    for (int i = 0; i < 100; ++i) world.stepSimulation(STEP, 0, STEP);
-  }
-  ~RawScene() {
-    for (auto& o : objects) world.removeCollisionObject(o.get());
-    for (auto& b : bodies) world.removeRigidBody(b.get());
-    world.removeRigidBody(runner.get());
+    for (const Placed& p : layout.dynamics) raw.AddDynamic(box(p), 1.0f, At(p.position), GROUP_DYNAMIC, all);
+    runner = &raw.AddKinematic(raw.MakeShape<btCapsuleShape>(0.5f, 1.0f), Pose(0.0f), 0, GROUP_KINEMATIC_SOLID,
+                               GROUP_STATIC_TRIGGER | GROUP_DYNAMIC | GROUP_MOVING_TRIGGER);
+    for (int i = 0; i < 100; ++i) raw.world.stepSimulation(STEP, 0, STEP);
   }
 
   void Step() {
     z = NextZ(z);
     runner->setWorldTransform(Pose(z));
-    world.stepSimulation(STEP, 0, STEP);
+    raw.world.stepSimulation(STEP, 0, STEP);
   }
 
+  static btTransform At(Vec3 position) { return btTransform(btQuaternion::getIdentity(), engine::ToBullet(position)); }
   static btTransform Pose(float z) { return btTransform(btQuaternion::getIdentity(), btVector3(0, 1, z)); }
 
-  btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-  std::vector<std::unique_ptr<btCollisionShape>> shapes;
-  std::vector<std::unique_ptr<btCollisionObject>> objects;
-  std::vector<std::unique_ptr<btRigidBody>> bodies;
-  std::unique_ptr<btRigidBody> runner;
+  bench::RawBulletWorld raw;
+  btRigidBody* runner = nullptr;
   float z = 0.0f;
-
- private:
-  void AddStatic(const Placed& p, int flags, int group, int mask) {
-    auto& shape = shapes.emplace_back(std::make_unique<btBoxShape>(engine::ToBullet(p.size * 0.5f)));
-    auto& o = objects.emplace_back(std::make_unique<btCollisionObject>());
-    o->setCollisionShape(shape.get());
-    o->setCollisionFlags(flags);
-    o->forceActivationState(ISLAND_SLEEPING);
-    o->setWorldTransform(btTransform(btQuaternion::getIdentity(), engine::ToBullet(p.position)));
-    world.addCollisionObject(o.get(), group, mask);
-  }
 };
 
 void BM_EnginePhysicsStep(benchmark::State& state) {
@@ -234,7 +199,7 @@ void BM_RawBulletRaycast(benchmark::State& state) {
   btVector3 to = engine::ToBullet(RAY_ORIGIN + RAY_DIRECTION * RAY_LENGTH);
   for (auto _ : state) {
     btCollisionWorld::ClosestRayResultCallback callback(from, to);
-    scene.world.rayTest(from, to, callback);
+    scene.raw.world.rayTest(from, to, callback);
     benchmark::DoNotOptimize(callback.m_closestHitFraction);
   }
 }

@@ -4,6 +4,7 @@
 #include "app/stylerun/autoplay_bot.h"
 #include "app/stylerun/game_modes.h"
 #include "app/stylerun/game_session.h"
+#include "app/stylerun/mode_setup.h"
 #include "app/stylerun/scratch_folder.h"
 #include "game/shared/shared_list.h"
 
@@ -13,12 +14,7 @@ int RunAutoplay(const Options& options, const std::filesystem::path& program) {
   constexpr float FRAME = 1.0f / 60.0f;
   // The bot's progress and analytics stay out of the player's own files unless asked for.
   ScratchFolder scratch;
-  SessionSettings settings;
-  settings.dataDir = GameSession::FindDataDir(options.dataDir, program);
-  settings.preferencesFile = options.preferences.empty() ? scratch.Path() / "preferences.json" : std::filesystem::path(options.preferences);
-  settings.analytics.eventLog = scratch.Path() / "analytics.jsonl";
-  settings.startLevel = options.level;
-  settings.seed = options.seed;
+  SessionSettings settings = SettingsFrom(options, program, &scratch);
   GameSession session(settings, nullptr, nullptr);
   for (const std::string& problem : session.Problems()) std::fprintf(stderr, "%s\n", problem.c_str());
   if (!session.Booted()) return 1;

@@ -3,8 +3,8 @@
 #include "app/stylerun/autoplay_bot.h"
 #include "app/stylerun/game_modes.h"
 #include "app/stylerun/game_session.h"
+#include "app/stylerun/mode_setup.h"
 #include "app/stylerun/scratch_folder.h"
-#include "engine/render/gl/gl_render_backend.h"
 #include "engine/window/screen_size.h"
 #include "engine/window/window.h"
 
@@ -21,15 +21,8 @@ int RunScreenshot(const Options& options, const std::filesystem::path& program) 
     return 1;
   }
   ScratchFolder scratch;
-  SessionSettings settings;
-  settings.dataDir = GameSession::FindDataDir(options.dataDir, program);
-  settings.preferencesFile = options.preferences.empty() ? scratch.Path() / "preferences.json" : std::filesystem::path(options.preferences);
-  settings.analytics.eventLog = scratch.Path() / "analytics.jsonl";
-  settings.startLevel = options.level;
-  settings.seed = options.seed;
-  engine::GlRenderSettings look;
-  look.dataFolder = settings.dataDir;
-  auto renderer = engine::GlRenderBackend::Create(look, &error);
+  SessionSettings settings = SettingsFrom(options, program, &scratch);
+  auto renderer = CreateRenderer(settings.dataDir, error);
   if (!renderer) {
     std::fprintf(stderr, "stylerun: cannot draw: %s\n", error.c_str());
     return 1;

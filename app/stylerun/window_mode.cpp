@@ -3,11 +3,11 @@
 
 #include "app/stylerun/game_modes.h"
 #include "app/stylerun/game_session.h"
+#include "app/stylerun/mode_setup.h"
 #include "engine/audio/sdl_audio_backend.h"
 #include "engine/input/mouse_touch_source.h"
 #include "engine/input/platform_touch_source.h"
 #include "engine/input/touch_input.h"
-#include "engine/render/gl/gl_render_backend.h"
 #include "engine/ui/interface_system.h"
 #include "engine/window/screen_size.h"
 #include "engine/window/window.h"
@@ -66,14 +66,8 @@ int RunWindowed(const Options& options, const std::filesystem::path& program) {
                  error.c_str());
     return 1;
   }
-  SessionSettings settings;
-  settings.dataDir = GameSession::FindDataDir(options.dataDir, program);
-  settings.preferencesFile = options.preferences;
-  settings.startLevel = options.level;
-  settings.seed = options.seed;
-  engine::GlRenderSettings look;
-  look.dataFolder = settings.dataDir;
-  auto renderer = engine::GlRenderBackend::Create(look, &error);
+  SessionSettings settings = SettingsFrom(options, program, nullptr);
+  auto renderer = CreateRenderer(settings.dataDir, error);
   if (!renderer) {
     std::fprintf(stderr, "stylerun: cannot draw: %s\n", error.c_str());
     return 1;

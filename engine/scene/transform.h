@@ -96,18 +96,20 @@ class Transform final : public Component {
   }
   void InvalidateWorld();
 
-  Vec3 localPosition_;
-  Quat localRotation_;
-  Vec3 localScale_ = Vec3::One();
-  std::optional<Vec3> eulerHint_;
+  // What scans over many transforms read (versions, the chain of parents) comes first,
+  // the kept matrix last.
   uint32_t version_ = 0;
   // A stale transform has only stale transforms below it, so marking stops at one. Relaxed
   // atomics: workers mark disjoint subtrees, and the job system's join orders them before
   // the next read.
   mutable std::atomic<bool> worldStale_{true};
-  mutable Mat4 world_;
   Transform* parent_ = nullptr;
+  Vec3 localPosition_;
+  Quat localRotation_;
+  Vec3 localScale_ = Vec3::One();
+  std::optional<Vec3> eulerHint_;
   std::vector<Transform*> children_;
+  mutable Mat4 world_;
 };
 
 }  // namespace engine
