@@ -18,6 +18,7 @@ constexpr float OPAQUE_ALPHA = 0.999f;
 // (whose scale does not matter, normals are normalised after).
 struct NormalMatrix {
   float m[3][3];
+  bool mirrored;  // the placement turns the shape inside out (a negative scale)
 
   explicit NormalMatrix(const Mat4& t) {
     auto a = [&t](int r, int c) { return t.At(r, c); };
@@ -31,8 +32,8 @@ struct NormalMatrix {
     m[2][1] = a(0, 2) * a(1, 0) - a(0, 0) * a(1, 2);
     m[2][2] = a(0, 0) * a(1, 1) - a(0, 1) * a(1, 0);
     // A mirrored placement turns the cofactors inside out.
-    float det = a(0, 0) * m[0][0] + a(0, 1) * m[0][1] + a(0, 2) * m[0][2];
-    if (det < 0.0f) {
+    mirrored = a(0, 0) * m[0][0] + a(0, 1) * m[0][1] + a(0, 2) * m[0][2] < 0.0f;
+    if (mirrored) {
       for (auto& row : m) {
         for (float& v : row) v = -v;
       }
@@ -100,17 +101,20 @@ void MeshPass::Append(const Item& item, Vec3 eye) {
   // Triangles facing away are left out here rather than culled by GL: the same picture, but
   // a software rasteriser no longer sets up half of every closed shape. (b − a) × (c − a)
   // points into the shape (see mesh_builder.h), so a triangle faces the eye when that
-  // points away from it.
+  // points away from it. A mirrored placement reverses every triangle's corners, so they
+  // are taken the other way round, for this test and for GL's.
   const std::vector<uint16_t>& indices = item.mesh->indices;
+  const std::size_t second = normals.mirrored ? 2 : 1;
+  const std::size_t third = normals.mirrored ? 1 : 2;
   auto at = [&](uint16_t index) {
     const Vertex& v = vertices_[base + index];
     return Vec3{v.x, v.y, v.z};
   };
   for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
     const Vec3 first = at(indices[i]);
-    const Vec3 inward = Vec3::Cross(at(indices[i + 1]) - first, at(indices[i + 2]) - first);
+    const Vec3 inward = Vec3::Cross(at(indices[i + second]) - first, at(indices[i + third]) - first);
     if (Vec3::Dot(inward, eye - first) >= 0.0f) continue;
-    indices_.insert(indices_.end(), {base + indices[i], base + indices[i + 1], base + indices[i + 2]});
+    indices_.insert(indices_.end(), {base + indices[i], base + indices[i + second], base + indices[i + third]});
   }
 }
 

@@ -161,6 +161,13 @@ TEST_F(RenderTest, ThePlaneIsOneSidedAndCulledFromBelow) {
   EXPECT_TRUE(Near(At(WIDTH / 2, HEIGHT / 2), SKY));
 }
 
+TEST_F(RenderTest, AMirroredShapeStillShowsItsOutside) {
+  if (!window) return;
+  AddMesh(engine::MeshKind::Box, {0, 0, 0}, {-3, 3, 3}, {1, 0, 0, 1});  // a negative scale
+  Frame();
+  EXPECT_TRUE(Near(At(WIDTH / 2, HEIGHT / 2), {255, 0, 0}));  // its front face, lit
+}
+
 TEST_F(RenderTest, SpritesLinesAndParticlesDrawInTheWorld) {
   if (!window) return;
   engine::GameObject& spriteObject = Scene().CreateObject("sprite");
