@@ -5,7 +5,9 @@
 
 #include "engine/core/math_util.h"
 #include "engine/data/type_builder.h"
+#include "engine/render/render_system.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/services.h"
 #include "engine/time/game_clock.h"
 
 namespace engine {
@@ -95,8 +97,17 @@ void ParticleEffect::EmitDue(float from, float to) {
   Emit(whole);
 }
 
+void ParticleEffect::AppendParticles(std::vector<DrawnParticle>& out) const {
+  for (const Particle& p : particles_) out.push_back({p.position, p.color, p.size});
+}
+
 void ParticleEffect::OnEnable() {
+  if (auto* render = GetServices().Find<RenderSystem>()) render->AddParticleSource(*this);
   if (playOnAwake) Play(false);
+}
+
+void ParticleEffect::OnDisable() {
+  if (auto* render = GetServices().Find<RenderSystem>()) render->RemoveParticleSource(*this);
 }
 
 void ParticleEffect::Update() {

@@ -1,7 +1,8 @@
 // ParticleEffect: simple particles (position, velocity, colour, size, life) emitted in bursts
 // and at a steady rate over a play cycle, simulated on the game clock in world space, so a
-// renderer only has to draw Particles(). Play, Stop and Clear reach the effects on the
-// children too unless told otherwise.
+// renderer only has to draw Particles(); while enabled it is one of the render system's
+// particle sources. Play, Stop and Clear reach the effects on the children too unless told
+// otherwise.
 #pragma once
 
 #include <span>
@@ -10,6 +11,7 @@
 #include "engine/core/random.h"
 #include "engine/core/rgba.h"
 #include "engine/core/vec3.h"
+#include "engine/render/particle_draw_source.h"
 #include "engine/scene/component.h"
 
 namespace engine {
@@ -31,7 +33,7 @@ struct Particle {
   float lifetime = 0.0f;
 };
 
-class ParticleEffect final : public Component {
+class ParticleEffect final : public Component, public ParticleDrawSource {
  public:
   float duration = 1.0f;  // length of one play cycle
   bool looping = false;
@@ -65,7 +67,10 @@ class ParticleEffect final : public Component {
   std::span<const Particle> Particles() const { return particles_; }
   int ParticleCount() const { return static_cast<int>(particles_.size()); }
 
+  void AppendParticles(std::vector<DrawnParticle>& out) const override;
+
   void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
 
   static void Reflect(TypeBuilder<ParticleEffect>& type);

@@ -3,6 +3,7 @@
 #include "engine/camera/camera.h"
 #include "engine/camera/camera_system.h"
 #include "engine/frame/module_membership.h"
+#include "engine/render/particle_draw_source.h"
 #include "engine/render/renderer.h"
 
 namespace engine {
@@ -14,6 +15,10 @@ RenderSystem::~RenderSystem() = default;
 void RenderSystem::Attach(Scene& scene) {
   scene_ = &scene;
   AddLiveComponents<Renderer>(scene, *this);
+  for (Component* c : scene.FindObjectsOfType<Component>()) {
+    auto* source = dynamic_cast<ParticleDrawSource*>(c);
+    if (source && c->IsActiveAndEnabled()) AddParticleSource(*source);
+  }
 }
 
 void RenderSystem::Add(Renderer& renderer) { renderers_.Add(renderer); }

@@ -1,9 +1,12 @@
 #include "engine/render/gl/gl_render_backend.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/camera/camera.h"
 #include "engine/core/log.h"
+#include "engine/platform/build_info.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
@@ -16,6 +19,8 @@ namespace engine {
 namespace {
 
 constexpr float INVISIBLE_ALPHA = 1.0f / 512.0f;
+// Round shapes smaller than this on screen (in pixels across) draw coarse.
+constexpr float COARSE_BELOW_PIXELS = 96.0f;
 
 // The camera's projection for the area drawn into, whatever pixel size the camera was given.
 Mat4 ProjectionFor(const Camera& camera, float aspect) {
@@ -48,18 +53,31 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(GlRenderSettings settin
 
 bool GlRenderBackend::Build(std::string* error) {
   std::string why;
-  if (!meshes_.Create(&why) || !quads_.Create(&why)) {
+  if (!meshes_.Create(settings_.fogEnd > settings_.fogStart, &why) || !quads_.Create(&why)) {
     if (error) *error = "GL renderer: " + why;
     return false;
   }
   textures_.Create();
-  if (font_.Bake(settings_.fontFile, &why)) {
-    fontTexture_ = textures_.UploadFont(font_);
-    font_.ReleasePixels();
-  } else {
-    Log::Warning("Render: text is not drawn: " + why);
-  }
+  baking_ = std::async(std::launch::async, [file = settings_.fontFile] {
+    BakedFont baked;
+    if (baked.atlas.Bake(file, &baked.error)) {
+      baked.levels = TextureCache::FontLevels(baked.atlas);
+      baked.atlas.ReleasePixels();
+    }
+    return baked;
+  });
   return true;
+}
+
+void GlRenderBackend::TakeFont() {
+  if (!baking_.valid()) return;
+  BakedFont baked = baking_.get();
+  if (!baked.atlas.IsBaked()) {
+    Log::Warning("Render: text is not drawn: " + baked.error);
+    return;
+  }
+  font_ = std::move(baked.atlas);
+  fontTexture_ = textures_.UploadFont(baked.levels);
 }
 
 void GlRenderBackend::Clear() const {
@@ -103,6 +121,16 @@ void GlRenderBackend::DrawScene(const RenderView& view, const Camera& camera) {
   const float aspect = static_cast<float>(letterbox_.width) / static_cast<float>(letterbox_.height);
   const Mat4 viewProjection = ProjectionFor(camera, aspect) * camera.ViewMatrix();
   const Vec3 eye = camera.GetTransform().Position();
+  const Vec3 forward = camera.GetTransform().Forward();
+  // Pixels across per scene unit, at unit depth in perspective or anywhere in orthographic.
+  const float height = static_cast<float>(letterbox_.height);
+  const float pixelsPerUnit = camera.orthographic ? height / (2.0f * camera.orthographicSize)
+                                                  : height / (2.0f * std::tan(camera.fieldOfView * DEG_TO_RAD * 0.5f));
+  auto detailOf = [&](const Bounds& bounds) {
+    float across = 2.0f * bounds.extents.Length() * pixelsPerUnit;
+    if (!camera.orthographic) across /= std::max(Vec3::Dot(bounds.center - eye, forward), camera.nearClipPlane);
+    return across < COARSE_BELOW_PIXELS ? MeshDetail::Coarse : MeshDetail::Fine;
+  };
 
   meshes_.Clear();
   worldQuads_.Clear();
@@ -111,19 +139,22 @@ void GlRenderBackend::DrawScene(const RenderView& view, const Camera& camera) {
     if (const auto* mesh = dynamic_cast<const MeshRenderer*>(r)) {
       SurfaceLook look = looks_.Of(mesh->DrawnMaterial(), mesh->color);
       if (look.color.a < INVISIBLE_ALPHA) continue;
-      meshes_.Add(mesh->mesh, mesh->GetTransform().LocalToWorldMatrix(), look.color, look.emission, distance);
+      const Mat4 model = mesh->GetTransform().LocalToWorldMatrix();
+      meshes_.Add(mesh->mesh, detailOf(mesh->LocalBounds().Transformed(model)), model, look.color, look.emission,
+                  distance);
     } else if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(r)) {
       worldQuads_.AddSprite(*sprite, distance);
     } else if (const auto* line = dynamic_cast<const LineRenderer*>(r)) {
       worldQuads_.AddLine(*line);
     }
   }
-  meshes_.Draw(viewProjection, eye, camera.GetTransform().Forward(), Lighting(*view.scene));
+  meshes_.Draw(viewProjection, eye, forward, Lighting(*view.scene));
   worldQuads_.Draw(viewProjection, camera, view.particles, quads_, textures_, looks_);
 }
 
 void GlRenderBackend::Draw(const RenderView& view) {
   ++frames_;
+  TakeFont();
   Clear();
   if (const Camera* camera = MainCamera(view); camera && view.scene) DrawScene(view, *camera);
   if (view.scene) {
@@ -131,7 +162,10 @@ void GlRenderBackend::Draw(const RenderView& view) {
       interface_.Draw(*interface, quads_, textures_, font_, fontTexture_);
     }
   }
-  if (GLenum status = glGetError(); status != GL_NO_ERROR && !reportedGlError_) {
+  // Asking GL for errors waits for it (in a browser especially), so release builds ask after
+  // the first frame only, which is where a missing feature shows.
+  if (reportedGlError_ || (!IsDebugBuild() && frames_ > 1)) return;
+  if (GLenum status = glGetError(); status != GL_NO_ERROR) {
     reportedGlError_ = true;
     char code[16];
     std::snprintf(code, sizeof code, "0x%04x", status);

@@ -13,6 +13,7 @@
 #include <GLES3/gl3.h>
 
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,17 +43,20 @@ struct GlRenderSettings {
   Rgba skyAmbient{0.55f, 0.58f, 0.66f, 1.0f};     // ambient on surfaces facing up
   Rgba groundAmbient{0.36f, 0.34f, 0.32f, 1.0f};  // and facing down
   Vec3 defaultLightAngles{50.0f, -30.0f, 0.0f};    // Euler degrees, without a "MainLight"
-  float fogStart = 80.0f;  // scene units ahead of the camera; no fog when fogEnd is not past it
-  float fogEnd = 220.0f;
+  // Distance fog towards the sky colour, in scene units ahead of the camera; off while fogEnd
+  // is not past fogStart. It costs a software rasteriser about a sixth of a frame.
+  float fogStart = 0.0f;
+  float fogEnd = 0.0f;
 };
 
 class GlRenderBackend final : public RenderBackend {
  public:
   static constexpr const char* MAIN_LIGHT_TAG = "MainLight";
 
-  // Builds the shaders, shapes and font atlas in the current context. Null, with the reason
-  // in `error`, when the shaders do not build. A font that cannot be read is a warning: the
-  // game runs without text.
+  // Builds the shaders, shapes and textures in the current context and starts baking the font
+  // atlas on a worker thread (the game loads its data meanwhile; the first frame takes it).
+  // Null, with the reason in `error`, when the shaders do not build. A font that cannot be
+  // read is a warning: the game runs without text.
   static std::unique_ptr<GlRenderBackend> Create(GlRenderSettings settings, std::string* error);
   ~GlRenderBackend() override;
 
@@ -69,6 +73,7 @@ class GlRenderBackend final : public RenderBackend {
  private:
   explicit GlRenderBackend(GlRenderSettings settings);
   bool Build(std::string* error);
+  void TakeFont();
   void Clear() const;
   void DrawScene(const RenderView& view, const Camera& camera);
   SceneLighting Lighting(const Scene& scene);
@@ -78,6 +83,12 @@ class GlRenderBackend final : public RenderBackend {
   MeshPass meshes_;
   QuadBatch quads_;
   TextureCache textures_;
+  struct BakedFont {
+    FontAtlas atlas;  // its glyphs; the picture is in `levels`
+    std::vector<RgbaImage> levels;
+    std::string error;
+  };
+  std::future<BakedFont> baking_;
   FontAtlas font_;
   GLuint fontTexture_ = 0;
   MaterialLooks looks_;

@@ -39,7 +39,7 @@ void InterfacePass::DrawText(const Text& text, QuadBatch& batch, const FontAtlas
   const float pixelSize = static_cast<float>(text.fontSize) * (canvas ? canvas->ScaleFactor() : 1.0f);
   glyphs_.clear();
   layout_.Layout(font, text.text, pixelSize, rect.ScreenRect(), text.alignment, glyphs_);
-  batch.SetTexture(fontTexture, true);
+  batch.SetTexture(fontTexture);
   for (const GlyphQuad& g : glyphs_) {
     const Rect& s = g.screen;
     const QuadCorner corners[4] = {Corner(s.x, s.y, g.u0, g.v0), Corner(s.XMax(), s.y, g.u1, g.v0),
@@ -53,9 +53,13 @@ void InterfacePass::Draw(InterfaceSystem& interface, QuadBatch& batch, TextureCa
   interface.CollectDrawOrder(graphics_);
   if (graphics_.empty()) return;
   const Vec2 screen = interface.ScreenSize();
-  glDisable(GL_DEPTH_TEST);
+  // The same depth state as the world's quads, with everything on the near plane so the test
+  // always passes: a software driver then reuses the shader it built for them.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
   EnableAlphaBlending();
-  batch.Begin(Mat4::Orthographic(0.0f, screen.x, 0.0f, screen.y, -1.0f, 1.0f));
+  batch.Begin(Mat4::Orthographic(0.0f, screen.x, 0.0f, screen.y, 0.0f, 1.0f));
   for (Graphic* g : graphics_) {
     if (const auto* image = dynamic_cast<const Image*>(g)) {
       DrawImage(*image, batch, textures);
@@ -64,6 +68,7 @@ void InterfacePass::Draw(InterfaceSystem& interface, QuadBatch& batch, TextureCa
     }
   }
   batch.Flush();
+  glDepthMask(GL_TRUE);
 }
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 // InterfacePass: the interface on top of the scene, in the interface system's drawing order,
-// in screen pixels over the game area, blended, without depth. Images show their sprite (or
+// in screen pixels over the game area, blended, in front of everything. Images show their sprite (or
 // a plain rectangle without one) in their colour; the fill amount fills horizontally from
 // the left edge (the only fill the game uses: bars), cutting the picture, not squeezing it.
 // Text labels lay out with the font atlas at fontSize × the canvas's scale factor.

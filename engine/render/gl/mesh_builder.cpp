@@ -8,13 +8,21 @@ namespace engine {
 
 namespace {
 
-constexpr int SEGMENTS = 24;       // around the up axis
-constexpr int SPHERE_RINGS = 16;   // pole to pole
 constexpr float RADIUS = 0.5f;
+
+struct Tessellation {
+  int segments;  // around the up axis
+  int rings;     // of a sphere, pole to pole (even)
+};
+constexpr Tessellation FINE{16, 10};
+constexpr Tessellation COARSE{8, 6};
 
 class Builder {
  public:
+  explicit Builder(Tessellation t) : tessellation(t) {}
+
   MeshData data;
+  const Tessellation tessellation;
 
   uint16_t Vertex(Vec3 position, Vec3 normal) {
     data.vertices.push_back({position, normal});
@@ -34,18 +42,19 @@ class Builder {
   // Rings of vertices around the up axis at the given heights and radii (with their
   // normals), joined into bands from one ring to the next.
   void Lathe(const std::vector<Vec3>& profile, const std::vector<Vec3>& normals) {
+    const int segments = tessellation.segments;
     uint16_t first = static_cast<uint16_t>(data.vertices.size());
     for (std::size_t r = 0; r < profile.size(); ++r) {
-      for (int s = 0; s <= SEGMENTS; ++s) {
-        float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(s) / SEGMENTS;
+      for (int s = 0; s <= segments; ++s) {
+        float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(s) / static_cast<float>(segments);
         float c = std::cos(angle);
         float si = std::sin(angle);
         Vertex({profile[r].x * c, profile[r].y, profile[r].x * si}, {normals[r].x * c, normals[r].y, normals[r].x * si});
       }
     }
-    const int stride = SEGMENTS + 1;
+    const std::size_t stride = static_cast<std::size_t>(segments) + 1;
     for (std::size_t r = 0; r + 1 < profile.size(); ++r) {
-      for (int s = 0; s < SEGMENTS; ++s) {
+      for (int s = 0; s < segments; ++s) {
         auto at = [&](std::size_t ring, int seg) { return static_cast<uint16_t>(first + ring * stride + static_cast<std::size_t>(seg)); };
         Quad(at(r, s), at(r, s + 1), at(r + 1, s + 1), at(r + 1, s));
       }
@@ -54,34 +63,42 @@ class Builder {
 
   // A flat disc at height y facing up (+1) or down (-1).
   void Cap(float y, float facing) {
+    const int segments = tessellation.segments;
     Vec3 normal{0, facing, 0};
     uint16_t centre = Vertex({0, y, 0}, normal);
     uint16_t first = static_cast<uint16_t>(data.vertices.size());
-    for (int s = 0; s <= SEGMENTS; ++s) {
-      float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(s) / SEGMENTS;
+    for (int s = 0; s <= segments; ++s) {
+      float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(s) / static_cast<float>(segments);
       Vertex({RADIUS * std::cos(angle), y, RADIUS * std::sin(angle)}, normal);
     }
-    for (int s = 0; s < SEGMENTS; ++s) Triangle(centre, static_cast<uint16_t>(first + s), static_cast<uint16_t>(first + s + 1));
+    for (int s = 0; s < segments; ++s) Triangle(centre, static_cast<uint16_t>(first + s), static_cast<uint16_t>(first + s + 1));
   }
 
   // Builders list corners in whatever order reads best; this turns every triangle so that
-  // its edges' cross product points against its vertices' normals (see the header).
+  // its edges' cross product points against its vertices' normals (see the header), and drops
+  // the triangles of no area where rings meet at a pole.
   void OrientByNormals() {
+    std::vector<uint16_t> kept;
     for (std::size_t i = 0; i + 2 < data.indices.size(); i += 3) {
-      const MeshVertex& a = data.vertices[data.indices[i]];
-      const MeshVertex& b = data.vertices[data.indices[i + 1]];
-      const MeshVertex& c = data.vertices[data.indices[i + 2]];
+      uint16_t ia = data.indices[i];
+      uint16_t ib = data.indices[i + 1];
+      uint16_t ic = data.indices[i + 2];
+      const MeshVertex& a = data.vertices[ia];
+      const MeshVertex& b = data.vertices[ib];
+      const MeshVertex& c = data.vertices[ic];
       Vec3 edges = Vec3::Cross(b.position - a.position, c.position - a.position);
-      if (Vec3::Dot(edges, a.normal + b.normal + c.normal) > 0.0f) std::swap(data.indices[i + 1], data.indices[i + 2]);
+      if (edges.Length() < 1e-6f) continue;
+      if (Vec3::Dot(edges, a.normal + b.normal + c.normal) > 0.0f) std::swap(ib, ic);
+      kept.insert(kept.end(), {ia, ib, ic});
     }
+    data.indices = std::move(kept);
   }
 };
 
 // Half a sphere's profile from the equator to a pole (pole +1 up, -1 down), lifted by `offset`.
-void HemisphereProfile(float offset, float pole, std::vector<Vec3>& profile, std::vector<Vec3>& normals) {
-  constexpr int RINGS = SPHERE_RINGS / 2;
-  for (int i = 0; i <= RINGS; ++i) {
-    float angle = 0.5f * std::numbers::pi_v<float> * static_cast<float>(i) / RINGS;
+void HemisphereProfile(int rings, float offset, float pole, std::vector<Vec3>& profile, std::vector<Vec3>& normals) {
+  for (int i = 0; i <= rings; ++i) {
+    float angle = 0.5f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(rings);
     float across = std::cos(angle);
     float up = std::sin(angle) * pole;
     profile.push_back({RADIUS * across, offset + RADIUS * up, 0});
@@ -102,8 +119,9 @@ void Box(Builder& b) {
 void Sphere(Builder& b) {
   std::vector<Vec3> profile;
   std::vector<Vec3> normals;
-  for (int i = 0; i <= SPHERE_RINGS; ++i) {
-    float angle = std::numbers::pi_v<float> * static_cast<float>(i) / SPHERE_RINGS;
+  const int rings = b.tessellation.rings;
+  for (int i = 0; i <= rings; ++i) {
+    float angle = std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(rings);
     float up = -std::cos(angle);
     float across = std::sin(angle);
     profile.push_back({RADIUS * across, RADIUS * up, 0});
@@ -117,10 +135,11 @@ void Capsule(Builder& b) {
   std::vector<Vec3> normals;
   std::vector<Vec3> top;
   std::vector<Vec3> topNormals;
-  HemisphereProfile(-0.5f, -1.0f, profile, normals);
+  const int rings = b.tessellation.rings / 2;
+  HemisphereProfile(rings, -0.5f, -1.0f, profile, normals);
   std::reverse(profile.begin(), profile.end());
   std::reverse(normals.begin(), normals.end());
-  HemisphereProfile(0.5f, 1.0f, top, topNormals);
+  HemisphereProfile(rings, 0.5f, 1.0f, top, topNormals);
   profile.insert(profile.end(), top.begin(), top.end());
   normals.insert(normals.end(), topNormals.begin(), topNormals.end());
   b.Lathe(profile, normals);
@@ -139,8 +158,8 @@ void Plane(Builder& b) {
 
 }  // namespace
 
-MeshData BuildMesh(MeshKind kind) {
-  Builder b;
+MeshData BuildMesh(MeshKind kind, MeshDetail detail) {
+  Builder b(detail == MeshDetail::Fine ? FINE : COARSE);
   switch (kind) {
     case MeshKind::Box: Box(b); break;
     case MeshKind::Sphere: Sphere(b); break;

@@ -1,20 +1,11 @@
 #include "engine/render/gl/quad_batch.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstddef>
 
+#include "engine/render/gl/gl_state.h"
 #include "engine/render/gl/shader_sources.h"
 
 namespace engine {
-
-namespace {
-
-uint8_t Byte(float channel) { return static_cast<uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f)); }
-
-const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
-
-}  // namespace
 
 QuadBatch::~QuadBatch() {
   glDeleteVertexArrays(1, &vertexArray_);
@@ -25,7 +16,6 @@ QuadBatch::~QuadBatch() {
 bool QuadBatch::Create(std::string* error) {
   if (!program_.Build(shaders::QUAD_VERTEX, shaders::QUAD_FRAGMENT, error)) return false;
   viewProjectionLocation_ = program_.Uniform("uViewProjection");
-  coverageLocation_ = program_.Uniform("uCoverage");
   glUseProgram(program_.Id());
   glUniform1i(program_.Uniform("uTexture"), 0);
 
@@ -33,12 +23,9 @@ bool QuadBatch::Create(std::string* error) {
   glBindVertexArray(vertexArray_);
   glGenBuffers(1, &vertexBuffer_);
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, x)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, u)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), Offset(offsetof(Vertex, r)));
+  VertexAttribute(0, 3, GL_FLOAT, false, sizeof(Vertex), offsetof(Vertex, x));
+  VertexAttribute(1, 2, GL_FLOAT, false, sizeof(Vertex), offsetof(Vertex, u));
+  VertexAttribute(2, 4, GL_UNSIGNED_BYTE, true, sizeof(Vertex), offsetof(Vertex, r));
 
   std::vector<uint16_t> indices;
   indices.reserve(MAX_QUADS * 6);
@@ -62,11 +49,10 @@ void QuadBatch::Begin(const Mat4& viewProjection) {
   glUniformMatrix4fv(viewProjectionLocation_, 1, GL_FALSE, viewProjection.m);
 }
 
-void QuadBatch::SetTexture(GLuint texture, bool coverage) {
-  if (texture == texture_ && coverage == coverage_) return;
+void QuadBatch::SetTexture(GLuint texture) {
+  if (texture == texture_) return;
   Flush();
   texture_ = texture;
-  coverage_ = coverage;
 }
 
 void QuadBatch::Add(const QuadCorner (&corners)[4], const Rgba (&colors)[4]) {
@@ -74,14 +60,13 @@ void QuadBatch::Add(const QuadCorner (&corners)[4], const Rgba (&colors)[4]) {
   for (int i = 0; i < 4; ++i) {
     const QuadCorner& c = corners[i];
     const Rgba& k = colors[i];
-    vertices_.push_back({c.position.x, c.position.y, c.position.z, c.u, c.v, Byte(k.r), Byte(k.g), Byte(k.b), Byte(k.a)});
+    vertices_.push_back({c.position.x, c.position.y, c.position.z, c.u, c.v, UnitByte(k.r), UnitByte(k.g), UnitByte(k.b), UnitByte(k.a)});
   }
 }
 
 void QuadBatch::Flush() {
   if (vertices_.empty()) return;
   glUseProgram(program_.Id());
-  glUniform1i(coverageLocation_, coverage_ ? 1 : 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glBindVertexArray(vertexArray_);

@@ -33,8 +33,7 @@ class QuadBatch {
 
   // Starts drawing with a view-projection; what was gathered before is drawn first.
   void Begin(const Mat4& viewProjection);
-  // `coverage`: the texture has one channel that is the shape's opacity (the font atlas).
-  void SetTexture(GLuint texture, bool coverage = false);
+  void SetTexture(GLuint texture);
   // Corners in order around the quad (bottom-left, bottom-right, top-right, top-left);
   // colours per corner let lines run from one colour to another.
   void Add(const QuadCorner (&corners)[4], const Rgba (&colors)[4]);
@@ -51,12 +50,10 @@ class QuadBatch {
 
   GlProgram program_;
   GLint viewProjectionLocation_ = -1;
-  GLint coverageLocation_ = -1;
   GLuint vertexArray_ = 0;
   GLuint vertexBuffer_ = 0;
   GLuint indexBuffer_ = 0;
   GLuint texture_ = 0;
-  bool coverage_ = false;
   std::vector<Vertex> vertices_;
 };
 

@@ -65,7 +65,10 @@ GLuint TextureCache::For(const Sprite* sprite) {
     RgbaImage image;
     std::string error;
     GLuint texture = 0;
-    if (LoadImageFile(dataFolder_ / sprite->image, image, &error)) {
+    // The data folder found the file when it loaded the sprite; sprites made in code name it
+    // from the backend's data folder.
+    const std::filesystem::path file = sprite->ImagePath().empty() ? dataFolder_ / sprite->image : sprite->ImagePath();
+    if (LoadImageFile(file, image, &error)) {
       texture = Upload(image.width, image.height, image.pixels.data());
     } else {
       Log::Warning("Render: sprite \"" + sprite->Name() + "\" drawn as its shape: " + error);
@@ -75,14 +78,49 @@ GLuint TextureCache::For(const Sprite* sprite) {
   return found->second != 0 ? found->second : shape;
 }
 
-GLuint TextureCache::UploadFont(const FontAtlas& atlas) {
+std::vector<RgbaImage> TextureCache::FontLevels(const FontAtlas& atlas) {
+  std::vector<RgbaImage> levels;
+  int width = atlas.Width();
+  int height = atlas.Height();
+  std::vector<uint8_t> coverage = atlas.Pixels();
+  std::vector<uint8_t> next;
+  while (width > 0 && height > 0) {
+    RgbaImage& level = levels.emplace_back();
+    level.width = width;
+    level.height = height;
+    level.pixels.assign(coverage.size() * 4, 255);
+    for (std::size_t i = 0; i < coverage.size(); ++i) level.pixels[i * 4 + 3] = coverage[i];
+    if (width == 1 && height == 1) break;
+    const int w = std::max(width / 2, 1);
+    const int h = std::max(height / 2, 1);
+    next.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    auto at = [&](int x, int y) {
+      return static_cast<int>(coverage[static_cast<std::size_t>(std::min(y, height - 1) * width + std::min(x, width - 1))]);
+    };
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        int sum = at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) + at(2 * x + 1, 2 * y + 1);
+        next[static_cast<std::size_t>(y * w + x)] = static_cast<uint8_t>((sum + 2) / 4);
+      }
+    }
+    coverage.swap(next);
+    width = w;
+    height = h;
+  }
+  return levels;
+}
+
+GLuint TextureCache::UploadFont(const std::vector<RgbaImage>& levels) {
+  if (levels.empty()) return 0;
   GLuint texture = 0;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.Width(), atlas.Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
-               atlas.Pixels().data());
-  glGenerateMipmap(GL_TEXTURE_2D);
+  for (std::size_t mip = 0; mip < levels.size(); ++mip) {
+    const RgbaImage& level = levels[mip];
+    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(mip), GL_RGBA8, level.width, level.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, level.pixels.data());
+  }
   Filtering(true);
   textures_.push_back(texture);
   return texture;

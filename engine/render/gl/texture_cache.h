@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/gl/image_file.h"
 #include "engine/render/sprite.h"
 
 namespace engine {
@@ -31,8 +32,12 @@ class TextureCache {
   GLuint Disc() const { return disc_; }
   // The texture for a sprite; nullptr draws as a plain square.
   GLuint For(const Sprite* sprite);
-  // Uploads the atlas's coverage as a one-channel texture with mipmaps.
-  GLuint UploadFont(const FontAtlas& atlas);
+  // The font atlas as a white picture with the glyphs' coverage as opacity, like every other
+  // texture (see shader_sources.h), and its smaller levels down to 1 × 1, averaged here:
+  // glGenerateMipmap in a software driver compiles and runs a blit per level, which took
+  // longer than everything else at start-up together. No GL; any thread.
+  static std::vector<RgbaImage> FontLevels(const FontAtlas& atlas);
+  GLuint UploadFont(const std::vector<RgbaImage>& levels);
 
  private:
   GLuint Upload(int width, int height, const void* rgba);

@@ -6,6 +6,7 @@
 #include "engine/data/type_registry.h"
 #include "engine/frame/frame_driver.h"
 #include "engine/particles/particle_effect.h"
+#include "engine/render/render_system.h"
 
 using engine::ParticleBurst;
 using engine::ParticleEffect;
@@ -137,6 +138,42 @@ TEST_F(ParticleEffectTest, PlayOnAwakeStartsWhenTheObjectComesAlive) {
   ASSERT_NE(type, nullptr);
   EXPECT_NE(type->FindField("bursts"), nullptr);
   EXPECT_NE(type->FindOperation("Play", nullptr), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Keeps what the render system hands over: the particles of every source.
+class ParticleRecorder final : public engine::RenderBackend {
+ public:
+  std::vector<engine::DrawnParticle>* drawn;
+  explicit ParticleRecorder(std::vector<engine::DrawnParticle>* out) : drawn(out) {}
+  void Draw(const engine::RenderView& view) override {
+    drawn->clear();
+    for (const engine::ParticleDrawSource* source : view.particles) source->AppendParticles(*drawn);
+  }
+};
+
+TEST(ParticleDrawingTest, TheRendererIsHandedAnEffectsParticlesWhileItIsEnabled) {
+  std::vector<engine::DrawnParticle> drawn;
+  engine::FrameDriver driver;
+  ParticleEffect& early = driver.GetScene().CreateObject("early").AddComponent<ParticleEffect>();
+  driver.AddModule<engine::RenderSystem>(std::make_unique<ParticleRecorder>(&drawn));
+  ParticleEffect& late = driver.GetScene().CreateObject("late").AddComponent<ParticleEffect>();
+  early.startSize = 0.5f;
+  early.bursts = {ParticleBurst{0.0f, 3}};
+  late.bursts = {ParticleBurst{0.0f, 2}};
+  early.Play();
+  late.Play();
+  driver.Step(FRAME);
+  ASSERT_EQ(drawn.size(), 5u);  // the one live before the render system joined is seen too
+  EXPECT_FLOAT_EQ(drawn.front().size, 0.5f);
+  EXPECT_EQ(drawn.front().position, early.Particles().front().position);
+  EXPECT_EQ(drawn.front().color, early.Particles().front().color);
+  early.SetEnabled(false);
+  driver.Step(FRAME);
+  EXPECT_EQ(drawn.size(), 2u);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "engine/ui/interface_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/window/png_file.h"
 #include "engine/window/screen_size.h"
 #include "support/display_fixture.h"
 #include "support/temp_folder.h"
@@ -57,7 +58,7 @@ class RenderTest : public test::DisplayTest {
     OpenWindow(width, height);
     if (!window) return;
     std::string error;
-    std::unique_ptr<engine::GlRenderBackend> backend = engine::GlRenderBackend::Create({}, &error);
+    std::unique_ptr<engine::GlRenderBackend> backend = engine::GlRenderBackend::Create(settings, &error);
     ASSERT_TRUE(backend) << error;
     driver = std::make_unique<engine::FrameDriver>();
     driver->AddModule<engine::CameraSystem>();
@@ -105,6 +106,7 @@ class RenderTest : public test::DisplayTest {
     ReadBack();
   }
 
+  engine::GlRenderSettings settings;
   std::unique_ptr<engine::FrameDriver> driver;
   engine::InterfaceSystem* ui = nullptr;
   engine::Camera* camera = nullptr;
@@ -157,6 +159,13 @@ TEST_F(RenderTest, ThePlaneIsOneSidedAndCulledFromBelow) {
   camera->GetTransform().SetPositionAndRotation({0, -8, 0}, engine::Quat::Euler(-90, 0, 0));  // looking up
   Frame();
   EXPECT_TRUE(Near(At(WIDTH / 2, HEIGHT / 2), SKY));
+}
+
+TEST_F(RenderTest, AMirroredShapeStillShowsItsOutside) {
+  if (!window) return;
+  AddMesh(engine::MeshKind::Box, {0, 0, 0}, {-3, 3, 3}, {1, 0, 0, 1});  // a negative scale
+  Frame();
+  EXPECT_TRUE(Near(At(WIDTH / 2, HEIGHT / 2), {255, 0, 0}));  // its front face, lit
 }
 
 TEST_F(RenderTest, SpritesLinesAndParticlesDrawInTheWorld) {
@@ -263,6 +272,41 @@ TEST_F(RenderTest, ScreenshotsAreTheGameAreaTheRightWayUp) {
   EXPECT_EQ(image.pixels[3], 255);  // opaque
   EXPECT_FALSE(window->SaveScreenshot(dir / "missing-folder" / "shot.png", &error));
   EXPECT_NE(error.find("missing-folder"), std::string::npos);
+}
+
+// A data folder with a 2 × 2 picture: red on top, blue below.
+class SpriteImageTest : public RenderTest {
+ protected:
+  void SetUp() override {
+    const std::vector<uint8_t> rows = {255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255};
+    std::string error;
+    ASSERT_TRUE(engine::WritePng(folder / "pic.png", 2, 2, rows, false, &error)) << error;
+    settings.dataFolder = folder.Path();
+    RenderTest::SetUp();
+  }
+  test::TempFolder folder;
+};
+
+TEST_F(SpriteImageTest, SpritesShowTheirImageFileUprightAndTheirShapeWhenItCannotBeRead) {
+  if (!window) return;
+  engine::LogCapture log;
+  engine::Sprite picture;
+  picture.image = "pic.png";
+  engine::Sprite missing;
+  missing.image = "missing.png";
+  missing.SetName("missing");
+  engine::Image& shown = AddRect({20, 200}, {100, 200}).GetGameObject().AddComponent<engine::Image>();
+  shown.sprite = &picture;
+  engine::Image& fallback = AddRect({150, 200}, {100, 200}).GetGameObject().AddComponent<engine::Image>();
+  fallback.sprite = &missing;
+  fallback.color = {0, 1, 0, 1};
+  Frame();
+  EXPECT_TRUE(Near(At(70, 350), {255, 0, 0}));  // the picture's top row, at the top
+  EXPECT_TRUE(Near(At(70, 250), {0, 0, 255}));
+  EXPECT_TRUE(Near(At(200, 300), {0, 255, 0}));  // a plain square in the image's colour
+  EXPECT_EQ(log.CountContaining("Render: sprite \"missing\" drawn as its shape"), 1);
+  Frame();
+  EXPECT_EQ(log.CountContaining("Render: sprite \"missing\""), 1);  // warned once
 }
 
 class LetterboxRenderTest : public RenderTest {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -9,22 +10,28 @@ namespace {
 using engine::MeshKind;
 using engine::Vec3;
 
+using engine::MeshDetail;
+
 struct ShapeCase {
   MeshKind kind;
+  MeshDetail detail;
   const char* name;
   bool closed;  // normals point away from the centre
 };
 
-const ShapeCase SHAPES[] = {{MeshKind::Box, "Box", true},
-                            {MeshKind::Sphere, "Sphere", true},
-                            {MeshKind::Capsule, "Capsule", true},
-                            {MeshKind::Cylinder, "Cylinder", true},
-                            {MeshKind::Plane, "Plane", false}};
+const ShapeCase SHAPES[] = {{MeshKind::Box, MeshDetail::Fine, "Box", true},
+                            {MeshKind::Sphere, MeshDetail::Fine, "Sphere", true},
+                            {MeshKind::Sphere, MeshDetail::Coarse, "CoarseSphere", true},
+                            {MeshKind::Capsule, MeshDetail::Fine, "Capsule", true},
+                            {MeshKind::Capsule, MeshDetail::Coarse, "CoarseCapsule", true},
+                            {MeshKind::Cylinder, MeshDetail::Fine, "Cylinder", true},
+                            {MeshKind::Cylinder, MeshDetail::Coarse, "CoarseCylinder", true},
+                            {MeshKind::Plane, MeshDetail::Fine, "Plane", false}};
 
 class MeshBuilderTest : public ::testing::TestWithParam<ShapeCase> {};
 
 TEST_P(MeshBuilderTest, FillsTheBoundsTheRendererReports) {
-  engine::MeshData mesh = engine::BuildMesh(GetParam().kind);
+  engine::MeshData mesh = engine::BuildMesh(GetParam().kind, GetParam().detail);
   engine::MeshRenderer renderer;
   renderer.mesh = GetParam().kind;
   const engine::Bounds expected = renderer.LocalBounds();
@@ -45,7 +52,7 @@ TEST_P(MeshBuilderTest, FillsTheBoundsTheRendererReports) {
 }
 
 TEST_P(MeshBuilderTest, NormalsAreUnitAndPointOutwards) {
-  engine::MeshData mesh = engine::BuildMesh(GetParam().kind);
+  engine::MeshData mesh = engine::BuildMesh(GetParam().kind, GetParam().detail);
   for (const engine::MeshVertex& v : mesh.vertices) {
     EXPECT_NEAR(v.normal.Length(), 1.0f, 1e-4f);
     if (GetParam().closed) {
@@ -54,6 +61,26 @@ TEST_P(MeshBuilderTest, NormalsAreUnitAndPointOutwards) {
     } else {
       EXPECT_EQ(v.normal, Vec3::Up());
     }
+  }
+}
+
+TEST_P(MeshBuilderTest, EveryTriangleIndexesTheMeshAndHasArea) {
+  engine::MeshData mesh = engine::BuildMesh(GetParam().kind, GetParam().detail);
+  ASSERT_FALSE(mesh.indices.empty());
+  ASSERT_EQ(mesh.indices.size() % 3, 0u);
+  for (std::size_t i = 0; i < mesh.indices.size(); i += 3) {
+    ASSERT_LT(std::max({mesh.indices[i], mesh.indices[i + 1], mesh.indices[i + 2]}), mesh.vertices.size());
+    const Vec3 a = mesh.vertices[mesh.indices[i]].position;
+    const Vec3 b = mesh.vertices[mesh.indices[i + 1]].position;
+    const Vec3 c = mesh.vertices[mesh.indices[i + 2]].position;
+    EXPECT_GT(Vec3::Cross(b - a, c - a).Length(), 1e-6f) << "triangle " << i / 3;
+  }
+}
+
+TEST(MeshDetailTest, CoarseShapesHaveAtMostHalfTheTriangles) {
+  for (MeshKind kind : {MeshKind::Sphere, MeshKind::Capsule, MeshKind::Cylinder}) {
+    EXPECT_LE(engine::BuildMesh(kind, MeshDetail::Coarse).indices.size() * 2,
+              engine::BuildMesh(kind, MeshDetail::Fine).indices.size());
   }
 }
 

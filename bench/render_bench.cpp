@@ -1,0 +1,266 @@
+// The renderer and the window layer, measured side by side with what they stand on:
+//   - cold start (a fresh process) to the first rendered frame of level 1 (data loaded,
+//     level built), against starting a bare SDL window with a GL ES context and drawing one
+//     cleared frame;
+//   - one rendered frame of level 1 at 1080 × 1920 offscreen, against a clear-only frame
+//     (each frame waits for the picture to be finished);
+//   - the peak memory of a short game-like run, headless and offscreen.
+// Everything draws offscreen (SDL's offscreen driver), as the headless game and CI do.
+#include <benchmark/benchmark.h>
+
+#include <GLES3/gl3.h>
+#include <SDL.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "app/stylerun/game_session.h"
+#include "engine/core/log.h"
+#include "engine/render/gl/gl_render_backend.h"
+#include "engine/window/first_draw.h"
+#include "engine/window/screen_size.h"
+#include "engine/window/window.h"
+#include "game/shared/event_channel.h"
+#include "support/ratio_report.h"
+
+namespace {
+
+
+constexpr float FRAME = 1.0f / 60.0f;
+
+std::filesystem::path ScratchFile(const std::string& name) {
+  return std::filesystem::temp_directory_path() / ("stylerun-render-bench-" + std::to_string(::getpid()) + "-" + name);
+}
+
+// Level 1 of the game's content, as the program starts it: the data folder loaded, the boot
+// scene up, and frames run until the level loader says the level is in place, whose frame
+// is the first picture of level 1. Drawn by the GL backend into an offscreen window, or by
+// the null backend without one.
+struct Game {
+  std::unique_ptr<engine::Window> window;
+  std::unique_ptr<app::GameSession> session;
+
+  // Without a size: headless.
+  explicit Game(int width = 0, int height = 0) {
+    engine::Log::SetMinimumLevel(engine::LogLevel::Error);  // a fresh player each time: no news
+    std::string error;
+    std::unique_ptr<engine::RenderBackend> renderer;
+    if (width > 0) {
+      window = engine::Window::Open({.offscreen = true, .width = width, .height = height}, &error);
+      if (!window) throw std::runtime_error(error);
+      engine::GlRenderSettings look;
+      look.dataFolder = STYLERUN_DATA_DIR;
+      renderer = engine::GlRenderBackend::Create(look, &error);
+      if (!renderer) throw std::runtime_error(error);
+    }
+    app::SessionSettings settings;
+    settings.dataDir = STYLERUN_DATA_DIR;
+    settings.preferencesFile = ScratchFile("preferences.json");
+    settings.analytics.eventLog = ScratchFile("analytics.jsonl");
+    settings.startLevel = 1;
+    session = std::make_unique<app::GameSession>(settings, std::move(renderer), nullptr);
+    if (!session->Booted()) throw std::runtime_error(session->Problems().front());
+    if (window) engine::ApplyScreenSize(session->Driver().GetServices(), window->GetLetterbox());
+    auto* loaded = session->Data().Find<EventChannel<>>("channels/onLevelLoaded");
+    if (!loaded) throw std::runtime_error("no channels/onLevelLoaded in the data folder");
+    bool inPlace = false;
+    auto listening = loaded->AddListener([&inPlace] { inPlace = true; });
+    for (int i = 0; i < 60 && !inPlace; ++i) session->Step(FRAME);
+    loaded->RemoveListener(listening);
+    if (!inPlace) throw std::runtime_error("level 1 was not in place after 60 frames");
+    if (window) glFinish();
+  }
+  ~Game() {
+    session.reset();  // the backend goes while its context is there
+    std::error_code ec;
+    std::filesystem::remove(ScratchFile("preferences.json"), ec);
+    std::filesystem::remove(ScratchFile("analytics.jsonl"), ec);
+  }
+  void Frame() {
+    session->Step(FRAME);
+    if (window) glFinish();
+  }
+};
+
+// The least a GL program does before its first picture: SDL's offscreen window, a GL ES 3
+// context, one cleared frame.
+struct BareWindow {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+
+  BareWindow(int width, int height) {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error(SDL_GetError());
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    window = SDL_CreateWindow("bare", 0, 0, width, height, SDL_WINDOW_OPENGL);
+    context = window ? SDL_GL_CreateContext(window) : nullptr;
+    if (!context) throw std::runtime_error(SDL_GetError());
+  }
+  ~BareWindow() {
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  }
+  static void ClearedFrame() {
+    glClearColor(0.55f, 0.75f, 0.92f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glFinish();
+  }
+};
+
+// The start-up and memory figures run in child processes forked from this one before it has
+// touched SDL or GL, so each starts the GL stack cold (the driver and LLVM are loaded and
+// initialised in the child) and has its own peak memory. A child reports through a pipe
+// when its work is done and exits at once.
+bool touchedGl = false;  // set by the benchmarks that draw in this process
+
+struct ChildRun {
+  bool ok = false;
+  double seconds = 0;  // from the fork to the child's report
+  double peakMegabytes = 0;
+};
+
+ChildRun RunInChild(void (*work)()) {
+  ChildRun run;
+  int fds[2];
+  if (touchedGl || pipe(fds) != 0) return run;
+  auto start = std::chrono::steady_clock::now();
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    char done = 1;
+    try {
+      work();
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "child: %s\n", e.what());
+      _exit(1);
+    }
+    _exit(write(fds[1], &done, 1) == 1 ? 0 : 1);
+  }
+  close(fds[1]);
+  char done = 0;
+  bool reported = pid > 0 && read(fds[0], &done, 1) == 1;
+  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  close(fds[0]);
+  int status = 0;
+  rusage usage{};
+  if (pid > 0) wait4(pid, &status, 0, &usage);
+  run.ok = reported && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  run.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  return run;
+}
+
+void TimeInChildren(benchmark::State& state, void (*work)()) {
+  for (auto _ : state) {
+    ChildRun run = RunInChild(work);
+    if (!run.ok) {
+      state.SkipWithError("the child process failed (or this process already drew)");
+      break;
+    }
+    state.SetIterationTime(run.seconds);
+  }
+}
+
+void StartGame() { Game game(540, 960); }
+
+void StartBareWindow() {
+  BareWindow bare(540, 960);
+  BareWindow::ClearedFrame();
+}
+
+// Two seconds of level 1 at the game's window size, and a screenshot.
+void PlayAndScreenshot() {
+  Game game(540, 960);
+  for (int i = 0; i < 120; ++i) game.Frame();
+  std::string error;
+  auto file = std::filesystem::temp_directory_path() / ("render-bench-" + std::to_string(::getpid()) + ".png");
+  if (!game.window->SaveScreenshot(file, &error)) throw std::runtime_error(error);
+  std::filesystem::remove(file);
+}
+
+// The same without a display: the null renderer, as the headless game runs.
+void PlayHeadless() {
+  Game game;
+  for (int i = 0; i < 120; ++i) game.Frame();
+}
+
+// What the GL driver itself needs: a bare context drawing one triangle.
+void DrawOneTriangle() {
+  BareWindow bare(540, 960);
+  BareWindow::ClearedFrame();
+  engine::DrawThrowawayTriangle();
+}
+
+// The first benchmark to run: the headless run in this process, whose peak so far is then
+// its own. Mesa's software driver alone (LLVM and its compiled shaders) takes more than the
+// game's whole budget, so the offscreen figure counts what the engine adds above a bare
+// context, each measured in a child; the absolute numbers are printed beside the figures.
+void BM_PeakMemory(benchmark::State& state) {
+  for (auto _ : state) {
+    PlayHeadless();
+    rusage self{};
+    getrusage(RUSAGE_SELF, &self);
+    ChildRun floor = RunInChild(DrawOneTriangle);
+    ChildRun offscreen = RunInChild(PlayAndScreenshot);
+    if (!floor.ok || !offscreen.ok) {
+      state.SkipWithError("a child process failed (or this process already drew)");
+      break;
+    }
+    std::printf("peak memory: offscreen run %.1f MB, a bare GL context drawing one triangle %.1f MB\n",
+                offscreen.peakMegabytes, floor.peakMegabytes);
+    bench::ReportValue("peak memory, headless (null renderer): level 1 and 2 s of frames",
+                       static_cast<double>(self.ru_maxrss) / 1024.0, 80.0, "MB");
+    bench::ReportValue("peak memory, offscreen GL at 540 x 960 (level 1, 2 s, a screenshot) above the GL driver's own",
+                       offscreen.peakMegabytes - floor.peakMegabytes, 80.0, "MB");
+  }
+}
+BENCHMARK(BM_PeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_ColdStartToFirstFrame(benchmark::State& state) { TimeInChildren(state, StartGame); }
+BENCHMARK(BM_ColdStartToFirstFrame)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_BareWindowClearedFrame(benchmark::State& state) { TimeInChildren(state, StartBareWindow); }
+BENCHMARK(BM_BareWindowClearedFrame)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+
+// Starts what `make` returns and times `frame` on it, or says why it could not start.
+template <class Make, class Frame>
+void TimeFrames(benchmark::State& state, Make make, Frame frame) {
+  touchedGl = true;
+  try {
+    auto target = make();
+    for (int i = 0; i < 10; ++i) frame(*target);  // shaders compiled, buffers sized
+    for (auto _ : state) frame(*target);
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+  }
+}
+
+void BM_RenderedFrame1080x1920(benchmark::State& state) {
+  TimeFrames(state, [] { return std::make_unique<Game>(1080, 1920); }, [](Game& game) { game.Frame(); });
+}
+BENCHMARK(BM_RenderedFrame1080x1920)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_ClearOnlyFrame1080x1920(benchmark::State& state) {
+  TimeFrames(state, [] { return std::make_unique<BareWindow>(1080, 1920); }, [](BareWindow&) { BareWindow::ClearedFrame(); });
+}
+BENCHMARK(BM_ClearOnlyFrame1080x1920)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCH_FIGURE("cold start to the first rendered frame of level 1, against a bare window's cleared frame",
+             "BM_ColdStartToFirstFrame", "BM_BareWindowClearedFrame", 2.0);
+BENCH_FIGURE("a rendered frame of level 1 at 1080 x 1920 offscreen, against a clear-only frame", "BM_RenderedFrame1080x1920",
+             "BM_ClearOnlyFrame1080x1920", 4.0);
+BENCH_RATIO_MAIN();
