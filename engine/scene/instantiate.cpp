@@ -45,7 +45,8 @@ const CloneSlot* CopyOf(ObjectHandle source, uint32_t epoch) {
 
 }  // namespace
 
-GameObject& Scene::CloneTree(const GameObject& original, uint32_t epoch) {
+GameObject& Scene::CloneTree(const GameObject& original, uint32_t epoch,
+                             std::vector<std::pair<Component*, const TypeInfo*>>& withRefs) {
   GameObject& copy = CreateDetached(original.Name());
   copy.tag_ = original.tag_;
   copy.layer_ = original.layer_;
@@ -73,10 +74,23 @@ GameObject& Scene::CloneTree(const GameObject& original, uint32_t epoch) {
     Component& c = copy.Attach(std::unique_ptr<Component>(made));
     c.enabled_ = source.enabled_;
     MapCopy(source, c, epoch);
+    // Values are copied now; references still name the source tree until it is all copied.
+    bool refs = false;
+    for (const FieldInfo* field : type.AllFields()) {
+      const void* src = field->Address(static_cast<const Object*>(&source));
+      void* dst = field->Address(static_cast<Object*>(&c));
+      if (field->trivialSize) {
+        std::memcpy(dst, src, field->trivialSize);
+        continue;
+      }
+      field->type->Copy(src, dst);
+      refs = refs || field->HasRefs();
+    }
+    if (refs) withRefs.emplace_back(&c, &type);
   }
   to.children_.reserve(from.Children().size());
   for (const Transform* child : from.Children()) {
-    GameObject& childCopy = CloneTree(child->GetGameObject(), epoch);
+    GameObject& childCopy = CloneTree(child->GetGameObject(), epoch, withRefs);
     childCopy.detached_ = false;
     childCopy.GetTransform().parent_ = &to;
     to.children_.push_back(&childCopy.GetTransform());
@@ -95,36 +109,17 @@ GameObject& Scene::Instantiate(const GameObject& original, Vec3 position, Quat r
 GameObject& Scene::InstantiatePlaced(const GameObject& original, Transform* parent, const Vec3* position,
                                      const Quat* rotation) {
   const uint32_t epoch = NextEpoch();
-  GameObject& root = CloneTree(original, epoch);
+  std::vector<std::pair<Component*, const TypeInfo*>> withRefs;
+  GameObject& root = CloneTree(original, epoch, withRefs);
 
+  // References into the copied tree now name the copies; others stay as they were.
   const RefVisitor remap = [epoch](ObjectHandle& handle) {
     if (const CloneSlot* slot = CopyOf(handle, epoch)) handle = slot->copy;
   };
-  // Walk source and copy side by side: the copy has the same shape by construction.
-  std::vector<std::pair<const GameObject*, GameObject*>> stack{{&original, &root}};
-  while (!stack.empty()) {
-    auto [source, copy] = stack.back();
-    stack.pop_back();
-    std::size_t made = 1;
-    for (std::size_t i = 1; i < source->components_.size(); ++i) {
-      const Component& from = *source->components_[i];
-      if (!CopyOf(from.Handle(), epoch)) continue;  // its type could not be made
-      Component& to = *copy->components_[made++];
-      for (const FieldInfo* field : from.Type().AllFields()) {
-        const void* src = field->Address(static_cast<const Object*>(&from));
-        void* dst = field->Address(static_cast<Object*>(&to));
-        if (field->trivialSize) {
-          std::memcpy(dst, src, field->trivialSize);
-          continue;
-        }
-        field->type->Copy(src, dst);
-        if (field->HasRefs()) field->type->VisitRefs(dst, remap);
-      }
-    }
-    const auto& sourceChildren = source->GetTransform().Children();
-    const auto& copyChildren = copy->GetTransform().Children();
-    for (std::size_t i = 0; i < sourceChildren.size(); ++i) {
-      stack.emplace_back(&sourceChildren[i]->GetGameObject(), &copyChildren[i]->GetGameObject());
+  for (auto [component, type] : withRefs) {
+    for (const FieldInfo* field : type->AllFields()) {
+      if (field->trivialSize || !field->HasRefs()) continue;
+      field->type->VisitRefs(field->Address(static_cast<Object*>(component)), remap);
     }
   }
   // The placement is final before Awake runs, as the new components expect.

@@ -95,7 +95,10 @@ class Scene {
 
   GameObject& CreateDetached(std::string name);
   void AttachNew(GameObject& root, Transform* parent);
-  GameObject& CloneTree(const GameObject& original, uint32_t epoch);
+  // Copies the tree and its components' values; components with references to remap go
+  // to `withRefs`.
+  GameObject& CloneTree(const GameObject& original, uint32_t epoch,
+                        std::vector<std::pair<Component*, const TypeInfo*>>& withRefs);
   GameObject& InstantiatePlaced(const GameObject& original, Transform* parent, const Vec3* position,
                                 const Quat* rotation);
   void OnParentChanged(GameObject& object, bool wasRoot);
