@@ -22,8 +22,8 @@
 #include <string>
 
 #include "app/stylerun/game_session.h"
+#include "app/stylerun/mode_setup.h"
 #include "engine/core/log.h"
-#include "engine/render/gl/gl_render_backend.h"
 #include "engine/window/first_draw.h"
 #include "engine/window/screen_size.h"
 #include "engine/window/window.h"
@@ -39,10 +39,10 @@ std::filesystem::path ScratchFile(const std::string& name) {
   return std::filesystem::temp_directory_path() / ("stylerun-render-bench-" + std::to_string(::getpid()) + "-" + name);
 }
 
-// Level 1 of the game's content, as the program starts it: the data folder loaded, the boot
-// scene up, and frames run until the level loader says the level is in place, whose frame
-// is the first picture of level 1. Drawn by the GL backend into an offscreen window, or by
-// the null backend without one.
+// Level 1 of the game's content, as the program starts it: the data folder loaded (while
+// the window opens, with a display), the boot scene up, and frames run until the level
+// loader says the level is in place, whose frame is the first picture of level 1. Drawn by
+// the GL backend into an offscreen window, or by the null backend without one.
 struct Game {
   std::unique_ptr<engine::Window> window;
   std::unique_ptr<app::GameSession> session;
@@ -50,22 +50,19 @@ struct Game {
   // Without a size: headless.
   explicit Game(int width = 0, int height = 0) {
     engine::Log::SetMinimumLevel(engine::LogLevel::Error);  // a fresh player each time: no news
-    std::string error;
-    std::unique_ptr<engine::RenderBackend> renderer;
-    if (width > 0) {
-      window = engine::Window::Open({.offscreen = true, .width = width, .height = height}, &error);
-      if (!window) throw std::runtime_error(error);
-      engine::GlRenderSettings look;
-      look.dataFolder = STYLERUN_DATA_DIR;
-      renderer = engine::GlRenderBackend::Create(look, &error);
-      if (!renderer) throw std::runtime_error(error);
-    }
     app::SessionSettings settings;
     settings.dataDir = STYLERUN_DATA_DIR;
     settings.preferencesFile = ScratchFile("preferences.json");
     settings.analytics.eventLog = ScratchFile("analytics.jsonl");
     settings.startLevel = 1;
-    session = std::make_unique<app::GameSession>(settings, std::move(renderer), nullptr);
+    if (width > 0) {
+      app::DisplayedGame game = app::StartWithDisplay({.offscreen = true, .width = width, .height = height}, settings, nullptr);
+      if (!game.session) throw std::runtime_error(game.error);
+      window = std::move(game.window);
+      session = std::move(game.session);
+    } else {
+      session = std::make_unique<app::GameSession>(settings, nullptr, nullptr);
+    }
     if (!session->Booted()) throw std::runtime_error(session->Problems().front());
     if (window) engine::ApplyScreenSize(session->Driver().GetServices(), window->GetLetterbox());
     auto* loaded = session->Data().Find<EventChannel<>>("channels/onLevelLoaded");
@@ -122,8 +119,18 @@ struct BareWindow {
 // The start-up and memory figures run in child processes forked from this one before it has
 // touched SDL or GL, so each starts the GL stack cold (the driver and LLVM are loaded and
 // initialised in the child) and has its own peak memory. A child reports through a pipe
-// when its work is done and exits at once.
+// when it reaches the point being timed (`ReportReached`), or else when its work returns;
+// tearing down afterwards is not part of the time.
 bool touchedGl = false;  // set by the benchmarks that draw in this process
+int reportPipe = -1;     // in a child: the pipe's writing end until the child has reported
+
+void ReportReached() {
+  if (reportPipe < 0) return;
+  char done = 1;
+  if (write(reportPipe, &done, 1) != 1) _exit(1);
+  close(reportPipe);
+  reportPipe = -1;
+}
 
 struct ChildRun {
   bool ok = false;
@@ -139,14 +146,15 @@ ChildRun RunInChild(void (*work)()) {
   pid_t pid = fork();
   if (pid == 0) {
     close(fds[0]);
-    char done = 1;
+    reportPipe = fds[1];
     try {
       work();
     } catch (const std::exception& e) {
       std::fprintf(stderr, "child: %s\n", e.what());
       _exit(1);
     }
-    _exit(write(fds[1], &done, 1) == 1 ? 0 : 1);
+    ReportReached();
+    _exit(0);
   }
   close(fds[1]);
   char done = 0;
@@ -172,11 +180,15 @@ void TimeInChildren(benchmark::State& state, void (*work)()) {
   }
 }
 
-void StartGame() { Game game(540, 960); }
+void StartGame() {
+  Game game(540, 960);
+  ReportReached();
+}
 
 void StartBareWindow() {
   BareWindow bare(540, 960);
   BareWindow::ClearedFrame();
+  ReportReached();
 }
 
 // Two seconds of level 1 at the game's window size, and a screenshot.

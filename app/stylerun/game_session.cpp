@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/data/template.h"
 #include "engine/platform/preferences.h"
+#include "engine/render/render_system.h"
 
 namespace app {
 
@@ -51,6 +52,10 @@ GameSession::GameSession(SessionSettings settings, std::unique_ptr<engine::Rende
 }
 
 GameSession::~GameSession() = default;
+
+void GameSession::UseRenderer(std::unique_ptr<engine::RenderBackend> renderer) {
+  driver_.GetServices().Get<engine::RenderSystem>().SetBackend(std::move(renderer));
+}
 
 void GameSession::Quit() {
   driver_.Quit();

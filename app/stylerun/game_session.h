@@ -36,6 +36,9 @@ class GameSession {
   // Data problems (each "FILE: JSON-PATH: message") and boot failures.
   const std::vector<std::string>& Problems() const { return problems_; }
 
+  // Draws with `renderer` from the next frame on, for a display opened after the session.
+  void UseRenderer(std::unique_ptr<engine::RenderBackend> renderer);
+
   void Step(float seconds) { driver_.Step(seconds); }
   // Tells the components that the game quits and saves what is to be saved.
   void Quit();

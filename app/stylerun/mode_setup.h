@@ -1,5 +1,5 @@
-// What the game's modes set up alike from the command line: the session's settings and the
-// renderer.
+// What the game's modes set up alike from the command line: the session's settings, and the
+// session with a display.
 #pragma once
 
 #include <filesystem>
@@ -8,7 +8,8 @@
 
 #include "app/stylerun/game_session.h"
 #include "app/stylerun/options.h"
-#include "engine/render/render_backend.h"
+#include "engine/audio/audio_backend.h"
+#include "engine/window/window.h"
 
 namespace app {
 
@@ -19,7 +20,19 @@ class ScratchFolder;
 SessionSettings SettingsFrom(const Options& options, const std::filesystem::path& program,
                              const ScratchFolder* scratch);
 
-// The GL renderer, drawing with the fonts and looks of `dataDir`; null with `error` set.
-std::unique_ptr<engine::RenderBackend> CreateRenderer(const std::filesystem::path& dataDir, std::string& error);
+// The session with its window and GL renderer. Declared in this order so that the session
+// (and the renderer in it) goes first, while the window's context is still there.
+struct DisplayedGame {
+  std::unique_ptr<engine::Window> window;
+  std::unique_ptr<GameSession> session;  // null when the display could not be opened
+  std::string error;                     // why not: "cannot open a window: ..." or "cannot draw: ..."
+};
+
+// Opening the window and loading the session are the two long steps of a start and share
+// nothing, so the session loads on a loader thread while this thread opens the window and
+// makes the renderer; the renderer joins the session before its first frame. The session
+// may still have failed to boot: see its Problems().
+DisplayedGame StartWithDisplay(const engine::WindowSettings& window, const SessionSettings& settings,
+                               std::unique_ptr<engine::AudioBackend> audio);
 
 }  // namespace app

@@ -12,34 +12,28 @@ namespace app {
 
 int RunScreenshot(const Options& options, const std::filesystem::path& program) {
   constexpr float FRAME = 1.0f / 60.0f;
-  std::string error;
-  engine::WindowSettings windowSettings;
-  windowSettings.offscreen = true;
-  std::unique_ptr<engine::Window> window = engine::Window::Open(windowSettings, &error);
-  if (!window) {
-    std::fprintf(stderr, "stylerun: cannot render offscreen: %s\n", error.c_str());
-    return 1;
-  }
   ScratchFolder scratch;
   SessionSettings settings = SettingsFrom(options, program, &scratch);
-  auto renderer = CreateRenderer(settings.dataDir, error);
-  if (!renderer) {
-    std::fprintf(stderr, "stylerun: cannot draw: %s\n", error.c_str());
+  DisplayedGame game = StartWithDisplay({.offscreen = true}, settings, nullptr);
+  if (!game.session) {
+    std::fprintf(stderr, "stylerun: offscreen, %s\n", game.error.c_str());
     return 1;
   }
-  GameSession session(settings, std::move(renderer), nullptr);
+  GameSession& session = *game.session;
+  engine::Window& window = *game.window;
   for (const std::string& problem : session.Problems()) std::fprintf(stderr, "%s\n", problem.c_str());
   if (!session.Booted()) return 1;
-  engine::ApplyScreenSize(session.Driver().GetServices(), window->GetLetterbox());
+  engine::ApplyScreenSize(session.Driver().GetServices(), window.GetLetterbox());
   // The bot plays, so the picture is of a level in play, not of a runner waiting to start.
   AutoplayBot bot(session.Driver(), session.Data(), 1);
   for (int frame = 0; frame < options.frames; ++frame) {
-    window->PumpEvents();
+    window.PumpEvents();
     bot.BeforeFrame(FRAME);
     session.Step(FRAME);
-    if (frame + 1 < options.frames) window->Present();
+    if (frame + 1 < options.frames) window.Present();
   }
-  bool saved = window->SaveScreenshot(options.screenshot, &error);
+  std::string error;
+  bool saved = window.SaveScreenshot(options.screenshot, &error);
   session.Quit();
   if (!saved) {
     std::fprintf(stderr, "stylerun: cannot write the screenshot: %s\n", error.c_str());

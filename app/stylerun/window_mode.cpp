@@ -59,39 +59,34 @@ class InputFeed {
 }  // namespace
 
 int RunWindowed(const Options& options, const std::filesystem::path& program) {
-  std::string error;
-  std::unique_ptr<engine::Window> window = engine::Window::Open(engine::WindowSettings{}, &error);
-  if (!window) {
-    std::fprintf(stderr, "stylerun: cannot open a window: %s\n(without a display, try --headless --autoplay)\n",
-                 error.c_str());
-    return 1;
-  }
   SessionSettings settings = SettingsFrom(options, program, nullptr);
-  auto renderer = CreateRenderer(settings.dataDir, error);
-  if (!renderer) {
-    std::fprintf(stderr, "stylerun: cannot draw: %s\n", error.c_str());
+  DisplayedGame game = StartWithDisplay(engine::WindowSettings{}, settings, std::make_unique<engine::SdlAudioBackend>());
+  if (!game.session) {
+    std::fprintf(stderr, "stylerun: %s\n", game.error.c_str());
+    if (!game.window) std::fprintf(stderr, "(without a display, try --headless --autoplay)\n");
     return 1;
   }
-  GameSession session(settings, std::move(renderer), std::make_unique<engine::SdlAudioBackend>());
+  GameSession& session = *game.session;
+  engine::Window& window = *game.window;
   for (const std::string& problem : session.Problems()) std::fprintf(stderr, "%s\n", problem.c_str());
   if (!session.Booted()) return 1;
   engine::Services& services = session.Driver().GetServices();
-  engine::ApplyScreenSize(services, window->GetLetterbox());
+  engine::ApplyScreenSize(services, window.GetLetterbox());
   InputFeed feed(services);
 
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   for (;;) {
-    const engine::WindowEvents& events = window->PumpEvents();
+    const engine::WindowEvents& events = window.PumpEvents();
     if (events.quitRequested) break;
-    if (events.resized) engine::ApplyScreenSize(services, window->GetLetterbox());
+    if (events.resized) engine::ApplyScreenSize(services, window.GetLetterbox());
     feed.Feed(events);
     auto now = Clock::now();
     // A long stall (a dragged window, a debugger) is one slow frame, not a leap of seconds.
     float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
     last = now;
     session.Step(dt);
-    window->Present();
+    window.Present();
   }
   session.Quit();
   return 0;

@@ -1,6 +1,8 @@
 #include "engine/core/log.h"
 
+#include <atomic>
 #include <cstdio>
+#include <mutex>
 
 namespace engine {
 
@@ -10,9 +12,12 @@ void WriteToStderr(LogLevel level, std::string_view message) {
   std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(message.size()), message.data());
 }
 
+// Lines come from more than one thread (the session's loader, the analytics poster), so one
+// line reaches the sink at a time.
 struct LogState {
+  std::mutex mutex;
   Log::Sink sink = WriteToStderr;
-  LogLevel minimum = LogLevel::Info;
+  std::atomic<LogLevel> minimum = LogLevel::Info;
 };
 
 LogState& State() {
@@ -33,17 +38,20 @@ const char* LogLevelName(LogLevel level) {
 
 void Log::Write(LogLevel level, std::string_view message) {
   LogState& state = State();
-  if (level < state.minimum || !state.sink) return;
-  state.sink(level, message);
+  if (level < state.minimum.load(std::memory_order_relaxed)) return;
+  std::lock_guard lock(state.mutex);
+  if (state.sink) state.sink(level, message);
 }
 
 Log::Sink Log::SetSink(Sink sink) {
-  Sink previous = std::move(State().sink);
-  State().sink = std::move(sink);
+  LogState& state = State();
+  std::lock_guard lock(state.mutex);
+  Sink previous = std::move(state.sink);
+  state.sink = std::move(sink);
   return previous;
 }
 
-void Log::SetMinimumLevel(LogLevel level) { State().minimum = level; }
+void Log::SetMinimumLevel(LogLevel level) { State().minimum.store(level, std::memory_order_relaxed); }
 
 LogCapture::LogCapture() {
   previous_ = Log::SetSink([this](LogLevel level, std::string_view message) {

@@ -1,5 +1,6 @@
 // The engine log: information, warnings and errors, written to stderr unless a sink is
-// installed. Tests install a capture to check the exact lines the game writes.
+// installed. Tests install a capture to check the exact lines the game writes. Any thread may
+// write; one line reaches the sink at a time.
 #pragma once
 
 #include <functional>

@@ -37,9 +37,7 @@ int JobSystem::DefaultWorkerCount() {
   return std::clamp(threads - 1, 0, 7);
 }
 
-JobSystem::JobSystem(int workers) {
-  for (int i = 0; i < workers; ++i) workers_.emplace_back([this] { WorkerLoop(); });
-}
+JobSystem::JobSystem(int workers) : workerCount_(std::max(workers, 0)) {}
 
 JobSystem::~JobSystem() {
   {
@@ -63,9 +61,12 @@ void JobSystem::RunChunks() {
 void JobSystem::Run(int count, int grain, Body call, void* body) {
   if (count <= 0) return;
   grain = std::max(grain, 1);
-  if (workers_.empty() || count <= grain) {
+  if (workerCount_ == 0 || count <= grain) {
     call(body, 0, count);
     return;
+  }
+  if (workers_.empty()) {
+    for (int i = 0; i < workerCount_; ++i) workers_.emplace_back([this] { WorkerLoop(); });
   }
   call_ = call;
   body_ = body;

@@ -1,7 +1,9 @@
 // JobSystem: parallel work that is started and completed inside one call on the main thread,
 // so the frame never sees it half done. Work is cut into chunks; worker threads and the
 // calling thread take chunks until none is left. With no workers (one core) everything runs
-// on the calling thread, and work of one chunk or less never wakes a worker.
+// on the calling thread, and work of one chunk or less never wakes a worker. The workers
+// start with the first job that has work for them, so a start (and a program that never
+// runs parallel work) makes no threads it does not need.
 //
 //   jobs.RunOnTransforms(drinks, [y, amplitude, t](int, TransformAccess& drink) {
 //     Vec3 p = drink.LocalPosition();
@@ -32,7 +34,8 @@ class JobSystem final : public EngineModule {
   JobSystem(const JobSystem&) = delete;
   JobSystem& operator=(const JobSystem&) = delete;
 
-  int WorkerCount() const { return static_cast<int>(workers_.size()); }
+  int WorkerCount() const { return workerCount_; }
+  bool WorkersStarted() const { return !workers_.empty(); }
 
   // Calls `body(begin, end)` over [0, count) in chunks of `grain`, in parallel; returns when
   // every chunk is done. The body must be safe to run on several threads at once.
@@ -66,7 +69,8 @@ class JobSystem final : public EngineModule {
   void WorkerLoop();
   void RunChunks();
 
-  std::vector<std::thread> workers_;
+  int workerCount_ = 0;
+  std::vector<std::thread> workers_;  // empty until the first job with more than one chunk
   std::mutex mutex_;
   std::condition_variable wake_;
   uint64_t jobNumber_ = 0;  // guarded by mutex_

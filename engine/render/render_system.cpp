@@ -21,6 +21,10 @@ void RenderSystem::Attach(Scene& scene) {
   }
 }
 
+void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
+  backend_ = backend ? std::move(backend) : std::make_unique<NullRenderBackend>();
+}
+
 void RenderSystem::Add(Renderer& renderer) { renderers_.Add(renderer); }
 
 void RenderSystem::Remove(Renderer& renderer) {

@@ -29,6 +29,9 @@ class RenderSystem final : public EngineModule {
   void Render() override;
 
   RenderBackend& Backend() { return *backend_; }
+  // Draws with `backend` from the next render step on (null: draws nothing). A display may
+  // come up after its scene is built: the game loads while its window opens.
+  void SetBackend(std::unique_ptr<RenderBackend> backend);
   void Add(Renderer& renderer);
   void Remove(Renderer& renderer);
   // Particle effects join while they are live; they are drawn without a visibility test.

@@ -15,7 +15,9 @@ struct Slot {
   uint32_t generation = 1;
 };
 
-// Objects are created and destroyed on the main thread only; workers never resolve handles.
+// One thread at a time makes, destroys and resolves objects: the main thread; the session's
+// loader while the main thread opens the window (which makes none); job workers only read,
+// while the main thread waits for them.
 struct HandleTable {
   std::vector<Slot> slots = std::vector<Slot>(1);  // slot 0 stays empty: the null handle
   std::vector<uint32_t> freeList;

@@ -30,7 +30,11 @@ class DisplayTest : public ::testing::Test {
   // Call from SetUp; afterwards check `window` (null when the test failed or was skipped).
   void OpenWindow(int width, int height) {
     std::string error;
-    window = engine::Window::Open({.offscreen = true, .width = width, .height = height}, &error);
+    UseWindow(engine::Window::Open({.offscreen = true, .width = width, .height = height}, &error), error);
+  }
+  // For a window opened elsewhere (null, with `error`, when it could not be).
+  void UseWindow(std::unique_ptr<engine::Window> opened, const std::string& error) {
+    window = std::move(opened);
     if (window) return;
     if (RunsInCi()) {
       FAIL() << "no offscreen GL ES 3 context in CI: " << error;

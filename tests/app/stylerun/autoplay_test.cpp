@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "app/stylerun/autoplay_bot.h"
+#include "app/stylerun/fresh_player.h"
 #include "app/stylerun/game_session.h"
-#include "support/temp_folder.h"
 
 namespace {
 
@@ -15,12 +15,7 @@ constexpr float FRAME = 1.0f / 60.0f;
 // One playthrough of the first `levels` levels from a fresh player's start; the result lines.
 std::vector<std::string> PlayThrough(int levels, uint64_t seed) {
   test::TempFolder folder;
-  app::SessionSettings settings;
-  settings.dataDir = STYLERUN_DATA_DIR;
-  settings.preferencesFile = folder.Path() / "preferences.json";
-  settings.analytics.eventLog = folder.Path() / "analytics.jsonl";
-  settings.seed = seed;
-  app::GameSession session(settings, nullptr, nullptr);
+  app::GameSession session(test::FreshPlayer(folder, seed), nullptr, nullptr);
   EXPECT_TRUE(session.Problems().empty()) << session.Problems().front();
   if (!session.Booted()) return {};
   app::AutoplayBot bot(session.Driver(), session.Data(), levels);

@@ -1,14 +1,14 @@
 // The first level drawn offscreen after a few seconds of play, as `stylerun --headless
-// --screenshot` draws it: not blank, with the sky, the track and the interface where the
-// level puts them.
+// --screenshot` starts and draws it: not blank, with the sky, the track and the interface
+// where the level puts them.
 #include <gtest/gtest.h>
 
 #include "app/stylerun/autoplay_bot.h"
+#include "app/stylerun/fresh_player.h"
 #include "app/stylerun/game_session.h"
-#include "engine/render/gl/gl_render_backend.h"
+#include "app/stylerun/mode_setup.h"
 #include "engine/window/screen_size.h"
 #include "support/display_fixture.h"
-#include "support/temp_folder.h"
 
 namespace {
 
@@ -16,24 +16,16 @@ constexpr float FRAME = 1.0f / 60.0f;
 constexpr int WIDTH = 540;
 constexpr int HEIGHT = 960;
 
-class ScreenshotTest : public test::DisplayTest {
- protected:
-  void SetUp() override { OpenWindow(WIDTH, HEIGHT); }
-};
+using ScreenshotTest = test::DisplayTest;
 
 TEST_F(ScreenshotTest, TheFirstLevelInPlayShowsSkyTrackAndInterface) {
-  if (!window) return;
   test::TempFolder folder;
-  app::SessionSettings settings;
-  settings.dataDir = STYLERUN_DATA_DIR;
-  settings.preferencesFile = folder.Path() / "preferences.json";
-  settings.analytics.eventLog = folder.Path() / "analytics.jsonl";
-  engine::GlRenderSettings look;
-  look.dataFolder = settings.dataDir;
-  std::string error;
-  auto renderer = engine::GlRenderBackend::Create(look, &error);
-  ASSERT_TRUE(renderer) << error;
-  app::GameSession session(settings, std::move(renderer), nullptr);
+  app::DisplayedGame game =
+      app::StartWithDisplay({.offscreen = true, .width = WIDTH, .height = HEIGHT}, test::FreshPlayer(folder), nullptr);
+  UseWindow(std::move(game.window), game.error);
+  if (!window) return;
+  ASSERT_TRUE(game.session) << game.error;
+  app::GameSession& session = *game.session;
   ASSERT_TRUE(session.Booted()) << session.Problems().front();
   engine::ApplyScreenSize(session.Driver().GetServices(), window->GetLetterbox());
   app::AutoplayBot bot(session.Driver(), session.Data(), 1);

@@ -100,4 +100,18 @@ TEST(JobSystemModule, OneThreadRunsEverythingOnTheCaller) {
   EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4}));
 }
 
+TEST(JobSystemModule, WorkersStartWithTheFirstJobThatHasWorkForThem) {
+  JobSystem jobs(3);
+  EXPECT_EQ(jobs.WorkerCount(), 3);
+  EXPECT_FALSE(jobs.WorkersStarted());
+  std::atomic<int> visited{0};
+  auto count = [&visited](int begin, int end) { visited.fetch_add(end - begin); };
+  jobs.ParallelFor(8, 8, count);  // one chunk: this thread alone
+  EXPECT_FALSE(jobs.WorkersStarted());
+  jobs.ParallelFor(64, 4, count);
+  EXPECT_TRUE(jobs.WorkersStarted());
+  jobs.ParallelFor(64, 4, count);
+  EXPECT_EQ(visited.load(), 8 + 64 + 64);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,19 @@ TEST_F(VisibilityTest, TheBackendIsHandedTheRenderersInView) {
   }
   other.Step(0.1f);
   EXPECT_THAT(recording.counts, ElementsAre(2u));
+}
+
+TEST_F(VisibilityTest, ABackendSetAfterTheSceneDrawsFromTheNextFrameOn) {
+  driver.Step(0.1f);
+  auto later = std::make_unique<engine::NullRenderBackend>();
+  engine::NullRenderBackend& drawing = *later;
+  render.SetBackend(std::move(later));
+  driver.Step(0.1f);
+  driver.Step(0.1f);
+  EXPECT_EQ(drawing.Frames(), 2);
+  EXPECT_THAT(Heard(), ElementsAre("visible"));  // the view went on as before
+  render.SetBackend(nullptr);  // draws nothing rather than through a null backend
+  driver.Step(0.1f);
 }
 
 }  // namespace
