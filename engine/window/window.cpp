@@ -65,6 +65,14 @@ bool StartVideo(bool offscreen, std::string* error) {
     if (error) *error = std::string(offscreen ? "no offscreen video: " : "no display: ") + SDL_GetError();
     return false;
   }
+  // Without a display SDL falls back to a driver that shows nothing, and the game would run
+  // where nobody sees it. Only a driver named in SDL_VIDEODRIVER gets an unseen window.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (!offscreen && (driver == Window::OFFSCREEN_DRIVER || driver == "dummy") && driver != kept) {
+    SDL_QuitSubSystem(SUBSYSTEMS);
+    if (error) *error = "no display (SDL found only its \"" + driver + "\" video driver)";
+    return false;
+  }
   return true;
 }
 

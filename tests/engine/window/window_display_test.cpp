@@ -1,7 +1,13 @@
 #include "engine/window/window.h"
 
 #include <SDL.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "support/display_fixture.h"
 
@@ -110,6 +116,25 @@ TEST_F(WindowEventsTest, TouchesAreFingersInOrderAndNotAlsoTheMouse) {
   EXPECT_EQ(events.fingers[3].phase, FingerPhase::Up);
   EXPECT_FALSE(events.mouse.leftDown);
   EXPECT_TRUE(window->PumpEvents().fingers.empty());
+}
+
+// A desktop without a display server: SDL would fall back to its offscreen driver.
+TEST(WindowOnScreenTest, WithoutADisplayNoUnseenWindowOpens) {
+  std::vector<std::pair<std::string, std::string>> saved;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+    if (const char* value = std::getenv(name)) saved.emplace_back(name, value);
+    unsetenv(name);
+  }
+  std::string error;
+  std::unique_ptr<engine::Window> window = engine::Window::Open({}, &error);
+  for (const auto& [name, value] : saved) setenv(name.c_str(), value.c_str(), 1);
+  if (window) {
+    std::string driver = SDL_GetCurrentVideoDriver();
+    ASSERT_TRUE(driver != "offscreen" && driver != "dummy") << "a window nobody sees opened, on SDL's " << driver;
+    GTEST_SKIP() << "this machine shows windows without a display server, on SDL's " << driver;
+  }
+  EXPECT_THAT(error, ::testing::StartsWith("no display"));
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "the video subsystem stayed up";
 }
 
 TEST_F(WindowEventsTest, OnlyOneWindowIsOpenAtATime) {
