@@ -13,7 +13,7 @@ namespace engine {
 
 namespace {
 
-// Converts raw audio in `spec`'s format to the mixer's, or returns nullptr.
+// Converts raw audio in the file's sample format to the mixer's, or returns nullptr.
 std::shared_ptr<AudioData> Convert(SDL_AudioFormat format, int channels, int rate, const Uint8* bytes, Uint32 length) {
   SDL_AudioCVT cvt;
   if (SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), rate, AUDIO_F32SYS,
@@ -35,14 +35,14 @@ std::shared_ptr<AudioData> Convert(SDL_AudioFormat format, int channels, int rat
 }  // namespace
 
 bool AudioClip::LoadFile(const std::filesystem::path& path) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec fileFormat;
   Uint8* bytes = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV(path.c_str(), &spec, &bytes, &length)) {
+  if (!SDL_LoadWAV(path.c_str(), &fileFormat, &bytes, &length)) {
     Log::Error("AudioClip: cannot read \"" + path.string() + "\": " + SDL_GetError());
     return false;
   }
-  std::shared_ptr<AudioData> data = Convert(spec.format, spec.channels, spec.freq, bytes, length);
+  std::shared_ptr<AudioData> data = Convert(fileFormat.format, fileFormat.channels, fileFormat.freq, bytes, length);
   SDL_FreeWAV(bytes);
   if (!data) {
     Log::Error("AudioClip: cannot convert \"" + path.string() + "\": " + SDL_GetError());

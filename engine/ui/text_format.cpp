@@ -28,15 +28,15 @@ std::optional<std::string> Placeholder(std::string_view inside, std::span<const 
     std::snprintf(buffer, sizeof buffer, "%g", v);
     return buffer;
   }
-  std::string_view spec = inside.substr(colon + 1);
-  if (!spec.empty() && (spec[0] == 'D' || spec[0] == 'd')) {
-    std::optional<int> digits = ParseCount(spec.substr(1));
+  std::string_view format = inside.substr(colon + 1);
+  if (!format.empty() && (format[0] == 'D' || format[0] == 'd')) {
+    std::optional<int> digits = ParseCount(format.substr(1));
     if (!digits) return std::nullopt;
     long long whole = std::llround(v);
     std::snprintf(buffer, sizeof buffer, "%s%0*lld", whole < 0 ? "-" : "", *digits, whole < 0 ? -whole : whole);
     return buffer;
   }
-  std::optional<int> decimals = ParseCount(spec);
+  std::optional<int> decimals = ParseCount(format);
   if (!decimals) return std::nullopt;
   double scale = std::pow(10.0, *decimals);
   double rounded = std::round(v * scale) / scale;
