@@ -19,13 +19,13 @@ Mat4 Camera::ViewMatrix() const {
   return Mat4::TRS(t.Position(), t.Rotation(), Vec3::One()).Inverse();
 }
 
-Mat4 Camera::ProjectionMatrix() const {
+Mat4 Camera::ProjectionMatrix(float aspect) const {
   if (orthographic) {
     float h = orthographicSize;
-    float w = h * Aspect();
+    float w = h * aspect;
     return Mat4::Orthographic(-w, w, -h, h, nearClipPlane, farClipPlane);
   }
-  return Mat4::Perspective(fieldOfView, Aspect(), nearClipPlane, farClipPlane);
+  return Mat4::Perspective(fieldOfView, aspect, nearClipPlane, farClipPlane);
 }
 
 Vec3 Camera::ToView(Vec3 world) const {

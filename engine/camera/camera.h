@@ -49,7 +49,9 @@ class Camera final : public Component {
   float Aspect() const { return pixelHeight > 0 ? static_cast<float>(pixelWidth) / static_cast<float>(pixelHeight) : 1.0f; }
   void SetFieldOfView(float degrees) { fieldOfView = degrees; }
   Mat4 ViewMatrix() const;
-  Mat4 ProjectionMatrix() const;
+  Mat4 ProjectionMatrix() const { return ProjectionMatrix(Aspect()); }
+  // The projection for an area of another shape than the camera's pixels (the drawn frame).
+  Mat4 ProjectionMatrix(float aspect) const;
 
   // Pixels from the bottom-left corner of the pixel area; z is the distance in front of the
   // camera along its forward axis (negative behind it).

@@ -20,6 +20,8 @@ struct Rgba {
 
   constexpr Rgba operator+(Rgba o) const { return {r + o.r, g + o.g, b + o.b, a + o.a}; }
   constexpr Rgba operator*(float s) const { return {r * s, g * s, b * s, a * s}; }
+  // Channel by channel: a colour tinted by another.
+  constexpr Rgba operator*(Rgba o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }
   constexpr bool operator==(const Rgba&) const = default;
   constexpr Rgba WithAlpha(float alpha) const { return {r, g, b, alpha}; }
 

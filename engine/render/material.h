@@ -44,7 +44,6 @@ class Material final : public Asset {
   void SetFloat(std::string_view name, float value);
   int GetInt(std::string_view name) const;
   void SetInt(std::string_view name, int value);
-  Rgba GetColor() const { return color; }
   void SetColor(Rgba value) { color = value; }
 
   // A copy with the same shader, colour and properties, named "<name> (Instance)".

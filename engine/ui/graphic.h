@@ -20,9 +20,7 @@ class Graphic : public Component {
   void SetColor(Rgba value) { color = value; }
   void SetMaterial(Ref<Material> value) { material = value; }
   // The colour drawn: `color` times the tint of a button's colour transition.
-  Rgba DrawnColor() const {
-    return {color.r * tint_.r, color.g * tint_.g, color.b * tint_.b, color.a * tint_.a};
-  }
+  Rgba DrawnColor() const { return color * tint_; }
   void SetTint(Rgba tint) { tint_ = tint; }
   // The rectangle on this object, or nullptr.
   RectTransform* Rect() const;

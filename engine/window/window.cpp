@@ -67,7 +67,8 @@ bool StartVideo(bool offscreen, std::string* error) {
   }
   // Without a display SDL falls back to a driver that shows nothing, and the game would run
   // where nobody sees it. Only a driver named in SDL_VIDEODRIVER gets an unseen window.
-  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* current = SDL_GetCurrentVideoDriver();
+  const std::string driver = current ? current : "";
   if (!offscreen && (driver == Window::OFFSCREEN_DRIVER || driver == "dummy") && driver != kept) {
     SDL_QuitSubSystem(SUBSYSTEMS);
     if (error) *error = "no display (SDL found only its \"" + driver + "\" video driver)";
@@ -101,7 +102,6 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
   [[maybe_unused]] DriverStartUnchecked unchecked;
   if (!StartVideo(settings.offscreen, error)) return nullptr;
   std::unique_ptr<Window> window(new Window());
-  window->offscreen_ = settings.offscreen;
   RequestContext();
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings.resizable && !settings.offscreen) flags |= SDL_WINDOW_RESIZABLE;

@@ -43,7 +43,6 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  bool IsOffscreen() const { return offscreen_; }
   const Letterbox& GetLetterbox() const { return letterbox_; }
   // The GL implementation, as it names itself ("OpenGL ES 3.2 Mesa ... llvmpipe").
   const std::string& GlDescription() const { return glDescription_; }
@@ -64,7 +63,6 @@ class Window {
 
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
-  bool offscreen_ = false;
   bool mouseInWindow_ = false;
   Letterbox letterbox_;
   std::string glDescription_;

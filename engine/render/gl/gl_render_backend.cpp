@@ -18,18 +18,8 @@ namespace engine {
 
 namespace {
 
-constexpr float INVISIBLE_ALPHA = 1.0f / 512.0f;
 // Round shapes smaller than this on screen (in pixels across) draw coarse.
 constexpr float COARSE_BELOW_PIXELS = 96.0f;
-
-// The camera's projection for the area drawn into, whatever pixel size the camera was given.
-Mat4 ProjectionFor(const Camera& camera, float aspect) {
-  if (camera.orthographic) {
-    float h = camera.orthographicSize;
-    return Mat4::Orthographic(-h * aspect, h * aspect, -h, h, camera.nearClipPlane, camera.farClipPlane);
-  }
-  return Mat4::Perspective(camera.fieldOfView, aspect, camera.nearClipPlane, camera.farClipPlane);
-}
 
 const Camera* MainCamera(const RenderView& view) {
   if (view.scene) {
@@ -119,7 +109,7 @@ SceneLighting GlRenderBackend::Lighting(const Scene& scene) {
 
 void GlRenderBackend::DrawScene(const RenderView& view, const Camera& camera) {
   const float aspect = static_cast<float>(letterbox_.width) / static_cast<float>(letterbox_.height);
-  const Mat4 viewProjection = ProjectionFor(camera, aspect) * camera.ViewMatrix();
+  const Mat4 viewProjection = camera.ProjectionMatrix(aspect) * camera.ViewMatrix();
   const Vec3 eye = camera.GetTransform().Position();
   const Vec3 forward = camera.GetTransform().Forward();
   // Pixels across per scene unit, at unit depth in perspective or anywhere in orthographic.

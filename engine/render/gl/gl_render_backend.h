@@ -63,9 +63,6 @@ class GlRenderBackend final : public RenderBackend {
   // Where to draw: the framebuffer's size and the game area in it. Set at start and when the
   // window changes; until then the area is 1080 × 1920 pixels.
   void SetViewport(const Letterbox& letterbox) { letterbox_ = letterbox; }
-  const Letterbox& Viewport() const { return letterbox_; }
-  const GlRenderSettings& Settings() const { return settings_; }
-  void SetSkyColor(Rgba color) { settings_.skyColor = color; }
 
   void Draw(const RenderView& view) override;
   int Frames() const { return frames_; }

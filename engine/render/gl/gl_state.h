@@ -31,4 +31,14 @@ inline void EnableAlphaBlending() {
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
+// Depth-tested against the scene without writing depth, alpha blended: the state of every
+// quad pass (world quads and the interface). Keeping it one state lets a software driver
+// reuse the one shader variant it built for it.
+inline void BeginBlendedQuadState() {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  EnableAlphaBlending();
+}
+
 }  // namespace engine

@@ -12,7 +12,6 @@ namespace engine {
 
 namespace {
 
-constexpr float INVISIBLE_ALPHA = 1.0f / 512.0f;
 
 QuadCorner Corner(float x, float y, float u, float v) { return {{x, y, 0.0f}, u, v}; }
 
@@ -53,12 +52,8 @@ void InterfacePass::Draw(InterfaceSystem& interface, QuadBatch& batch, TextureCa
   interface.CollectDrawOrder(graphics_);
   if (graphics_.empty()) return;
   const Vec2 screen = interface.ScreenSize();
-  // The same depth state as the world's quads, with everything on the near plane so the test
-  // always passes: a software driver then reuses the shader it built for them.
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDepthMask(GL_FALSE);
-  EnableAlphaBlending();
+  // The world quads' state, with everything on the near plane so the depth test always passes.
+  BeginBlendedQuadState();
   batch.Begin(Mat4::Orthographic(0.0f, screen.x, 0.0f, screen.y, 0.0f, 1.0f));
   for (Graphic* g : graphics_) {
     if (const auto* image = dynamic_cast<const Image*>(g)) {

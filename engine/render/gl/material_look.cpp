@@ -13,11 +13,9 @@ constexpr const char* UI_FADE = "UI/Fade";
 
 }  // namespace
 
-Rgba MultiplyColors(Rgba a, Rgba b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
-
 SurfaceLook MaterialLooks::Of(const Material* material, Rgba tint) {
   if (!material) return {tint, 0.0f};
-  SurfaceLook look{MultiplyColors(material->color, tint), 0.0f};
+  SurfaceLook look{material->color * tint, 0.0f};
   if (material->shader == UNLIT) {
     look.emission = 1.0f;
   } else {
@@ -32,7 +30,7 @@ SurfaceLook MaterialLooks::Of(const Material* material, Rgba tint) {
 
 Rgba MaterialLooks::Interface(const Material* material, Rgba graphicColor) {
   if (!material) return graphicColor;
-  Rgba color = MultiplyColors(material->color, graphicColor);
+  Rgba color = material->color * graphicColor;
   if (material->shader == UI_FADE) color.a *= Clamp01(material->GetFloat("_Progress"));
   return color;
 }

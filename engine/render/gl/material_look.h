@@ -17,12 +17,13 @@
 
 namespace engine {
 
+// Below this opacity nothing is drawn: it would not change a pixel of an 8-bit frame.
+inline constexpr float INVISIBLE_ALPHA = 1.0f / 512.0f;
+
 struct SurfaceLook {
   Rgba color;
   float emission = 0.0f;  // 0 lit, 1 flat
 };
-
-Rgba MultiplyColors(Rgba a, Rgba b);
 
 class MaterialLooks {
  public:

@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/gl/font_atlas.h"
+#include "engine/render/gl/gl_state.h"
 #include "engine/render/gl/image_file.h"
 
 namespace engine {
@@ -49,8 +50,7 @@ void TextureCache::Create() {
     for (int x = 0; x < DISC_SIZE; ++x) {
       float dx = static_cast<float>(x) + 0.5f - radius;
       float dy = static_cast<float>(y) + 0.5f - radius;
-      float coverage = std::clamp(radius - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
-      disc[static_cast<std::size_t>((y * DISC_SIZE + x) * 4 + 3)] = static_cast<uint8_t>(std::lround(coverage * 255.0f));
+      disc[static_cast<std::size_t>((y * DISC_SIZE + x) * 4 + 3)] = UnitByte(radius - std::sqrt(dx * dx + dy * dy));
     }
   }
   disc_ = Upload(DISC_SIZE, DISC_SIZE, disc.data());
@@ -112,17 +112,13 @@ std::vector<RgbaImage> TextureCache::FontLevels(const FontAtlas& atlas) {
 
 GLuint TextureCache::UploadFont(const std::vector<RgbaImage>& levels) {
   if (levels.empty()) return 0;
-  GLuint texture = 0;
-  glGenTextures(1, &texture);
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  for (std::size_t mip = 0; mip < levels.size(); ++mip) {
+  GLuint texture = Upload(levels[0].width, levels[0].height, levels[0].pixels.data());
+  for (std::size_t mip = 1; mip < levels.size(); ++mip) {
     const RgbaImage& level = levels[mip];
     glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(mip), GL_RGBA8, level.width, level.height, 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, level.pixels.data());
   }
   Filtering(true);
-  textures_.push_back(texture);
   return texture;
 }
 

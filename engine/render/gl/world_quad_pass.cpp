@@ -44,7 +44,7 @@ void WorldQuadPass::DrawLine(const LineRenderer& line, Vec3 cameraPosition, Quad
   float total = 0.0f;
   for (std::size_t i = 1; i < points_.size(); ++i) total += Vec3::Distance(points_[i - 1], points_[i]);
   const Rgba material = looks.Of(line.DrawnMaterial(), Rgba::White()).color;
-  auto colourAt = [&](float t) { return MultiplyColors(Rgba::Lerp(line.startColor, line.endColor, t), material); };
+  auto colourAt = [&](float t) { return Rgba::Lerp(line.startColor, line.endColor, t) * material; };
   auto widthAt = [&](float t) { return line.startWidth + (line.endWidth - line.startWidth) * t; };
 
   float along = 0.0f;
@@ -75,10 +75,7 @@ void WorldQuadPass::Draw(const Mat4& viewProjection, const Camera& camera,
   for (const ParticleDrawSource* source : particles) source->AppendParticles(particles_);
   if (sprites_.empty() && lines_.empty() && particles_.empty()) return;
 
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDepthMask(GL_FALSE);
-  EnableAlphaBlending();
+  BeginBlendedQuadState();
   batch.Begin(viewProjection);
 
   std::sort(sprites_.begin(), sprites_.end(),
