@@ -46,8 +46,7 @@ int Types(const std::vector<std::string>& args) {
     const engine::TypeInfo* type = engine::TypeRegistry::Find(name);
     if (!type) {
       std::string nearest = engine::TypeRegistry::Nearest(name);
-      std::fprintf(stderr, "no type \"%s\"%s%s%s\n", name.c_str(), nearest.empty() ? "" : ", did you mean \"",
-                   nearest.c_str(), nearest.empty() ? "" : "\"?");
+      std::fprintf(stderr, "no type \"%s\"%s\n", name.c_str(), engine::DidYouMean(nearest).c_str());
       status = EXIT_PROBLEMS;
       continue;
     }

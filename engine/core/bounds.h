@@ -19,27 +19,6 @@ struct Bounds {
 
   Vec3 Min() const { return center - extents; }
   Vec3 Max() const { return center + extents; }
-  Vec3 Size() const { return extents * 2.0f; }
-  bool Contains(Vec3 p) const {
-    Vec3 d = p - center;
-    return std::fabs(d.x) <= extents.x && std::fabs(d.y) <= extents.y && std::fabs(d.z) <= extents.z;
-  }
-  // Grows the box to take in a point or another box.
-  void Encapsulate(Vec3 point) {
-    Vec3 lo = Min();
-    Vec3 hi = Max();
-    *this = MinMax({std::fmin(lo.x, point.x), std::fmin(lo.y, point.y), std::fmin(lo.z, point.z)},
-                   {std::fmax(hi.x, point.x), std::fmax(hi.y, point.y), std::fmax(hi.z, point.z)});
-  }
-  void Encapsulate(const Bounds& other) {
-    Encapsulate(other.Min());
-    Encapsulate(other.Max());
-  }
-  bool Intersects(const Bounds& o) const {
-    Vec3 d = center - o.center;
-    Vec3 e = extents + o.extents;
-    return std::fabs(d.x) <= e.x && std::fabs(d.y) <= e.y && std::fabs(d.z) <= e.z;
-  }
   // The box that holds this one after `m` (rotation and scale make it grow, never shrink).
   Bounds Transformed(const Mat4& m) const {
     Vec3 c = m.MultiplyPoint(center);

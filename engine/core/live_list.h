@@ -20,7 +20,6 @@ class LiveList {
     holes_ = true;
     Compact();
   }
-  bool Contains(const T& item) const { return std::find(items_.begin(), items_.end(), &item) != items_.end(); }
 
   template <class F>
   void ForEach(F&& visit) {
@@ -37,9 +36,6 @@ class LiveList {
     for (T* item : items_) {
       if (item) visit(*item);
     }
-  }
-  std::size_t Count() const {
-    return static_cast<std::size_t>(std::count_if(items_.begin(), items_.end(), [](T* t) { return t != nullptr; }));
   }
 
  private:

@@ -70,7 +70,7 @@ void AssetDatabase::ReadFile(const std::string& file) {
   if (!type || !isAsset(*type)) {
     std::string nearest = TypeRegistry::Nearest(typeName, isAsset);
     errors_.push_back({file, "/type", "unknown asset type \"" + typeName + "\"" +
-                                          (nearest.empty() ? "" : ", did you mean \"" + nearest + "\"?")});
+                                          DidYouMean(nearest)});
     return;
   }
   std::unique_ptr<Asset> asset(static_cast<Asset*>(type->create()));
@@ -86,11 +86,9 @@ void AssetDatabase::Build(Entry& entry) {
   if (entry.built) return;
   auto* target = dynamic_cast<Template*>(entry.asset.get());
   if (!target) return;
-  entry.building = true;
   building_.push_back(target->Path());
   TemplateReader(*this, *prototypes_).Build(*target, entry.document, entry.file, errors_);
   building_.pop_back();
-  entry.building = false;
   entry.built = true;
 }
 
@@ -102,9 +100,10 @@ Template* AssetDatabase::Require(const std::string& path, FileLoadContext& ctx) 
     return nullptr;
   }
   Entry& entry = it->second;
-  if (entry.building) {
+  // Templates being built, outermost first: meeting one of them again is a cycle.
+  auto from = std::find(building_.begin(), building_.end(), path);
+  if (from != building_.end()) {
     std::string chain;
-    auto from = std::find(building_.begin(), building_.end(), path);
     for (auto step = from; step != building_.end(); ++step) chain += *step + " -> ";
     ctx.Error("template \"" + path + "\" includes itself (" + chain + path + ")");
     return nullptr;
@@ -153,13 +152,6 @@ std::string AssetDatabase::SaveTemplateTree(const Template& target, const GameOb
   out["type"] = "Template";
   out["root"] = TemplateWriter().Root(root, target.RootBase());
   return WriteJson(out);
-}
-
-bool AssetDatabase::WriteBack(const Asset& asset) {
-  if (!source_) return false;
-  std::string text = Save(asset);
-  if (text.empty()) return false;
-  return source_->Write(asset.Path() + ".json", text);
 }
 
 }  // namespace engine

@@ -44,15 +44,10 @@ class AssetDatabase {
   // The known path nearest to `path` among assets of the expected type ("did you mean").
   std::string NearestPath(std::string_view path, const TypeInfo& expected) const;
 
-  // The edit-mode scene that holds the templates' prototypes.
-  Scene& Prototypes() { return *prototypes_; }
-
   // The asset as file text in the one saved format.
   std::string Save(const Asset& asset) const;
   // The text of a template whose tree is `root` (an edited copy of the template, say).
   std::string SaveTemplateTree(const Template& target, const GameObject& root) const;
-  // Writes the saved text of `asset` back to its file in the source.
-  bool WriteBack(const Asset& asset);
   DataSource* Source() const { return source_; }
 
   // A template by path, built if it is not yet: what a nested instance needs. Reports a
@@ -64,7 +59,6 @@ class AssetDatabase {
     std::string file;
     std::unique_ptr<Asset> asset;
     Json document;
-    bool building = false;
     bool built = false;
   };
 

@@ -18,8 +18,6 @@ class DataSource {
   virtual std::optional<std::string> Read(const std::string& file) const = 0;
   // Writes a file in place (the authoring tools save through this); false on failure.
   virtual bool Write(const std::string& file, const std::string& text) = 0;
-  // A readable description of the source for messages ("data/" or "memory").
-  virtual std::string Describe() const = 0;
   // Where a file of the folder is on disk (for sounds and images that libraries open by
   // path), or nullopt for sources that are not on disk.
   virtual std::optional<std::filesystem::path> PathOnDisk(const std::string& /*file*/) const { return std::nullopt; }
@@ -33,7 +31,6 @@ class DirectorySource final : public DataSource {
   // Writes to a temporary file and renames it over the old one, so a crash never leaves a
   // half-written level behind.
   bool Write(const std::string& file, const std::string& text) override;
-  std::string Describe() const override { return root_; }
   std::optional<std::filesystem::path> PathOnDisk(const std::string& file) const override {
     return std::filesystem::path(root_) / file;
   }
@@ -54,7 +51,6 @@ class MemorySource final : public DataSource {
     files_[file] = text;
     return true;
   }
-  std::string Describe() const override { return "memory"; }
 
  private:
   std::map<std::string, std::string> files_;

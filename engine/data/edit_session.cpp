@@ -29,7 +29,7 @@ std::vector<std::string> EditSession::Invoke(const std::string& objectPath, cons
   if (object && !type) {
     std::string nearest = TypeRegistry::Nearest(component, [](const TypeInfo& t) { return t.kind == TypeKind::Component; });
     problems.push_back("unknown component type \"" + component + "\"" +
-                       (nearest.empty() ? "" : ", did you mean \"" + nearest + "\"?"));
+                       DidYouMean(nearest));
   } else if (object) {
     target = object->GetGameObject().GetComponent(*type);
     if (!target) problems.push_back("object \"" + objectPath + "\" has no " + component + " component");

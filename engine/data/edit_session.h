@@ -24,9 +24,6 @@ class EditSession {
   EditSession(AssetDatabase& db, Template& target, uint64_t seed = 1);
   ~EditSession();
 
-  GameObject& Root() const { return *root_; }
-  Scene& EditScene() const { return *scene_; }
-
   // Calls `operation` of the `component` type on the object at `objectPath`, with `argument`
   // (JSON, read as the operation's argument type) or none. Returns the problems, empty when
   // the call was made.

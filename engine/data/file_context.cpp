@@ -4,6 +4,7 @@
 #include "engine/data/asset_database.h"
 #include "engine/data/object_paths.h"
 #include "engine/data/type_info.h"
+#include "engine/data/type_registry.h"
 #include "engine/scene/game_object.h"
 
 namespace engine {
@@ -14,7 +15,7 @@ ObjectHandle FileLoadContext::ResolveAsset(std::string_view path, const TypeInfo
   Asset* asset = db_.Find(path);
   if (!asset) {
     std::string nearest = db_.NearestPath(path, expected);
-    Error("no asset \"" + std::string(path) + "\"" + (nearest.empty() ? "" : ", did you mean \"" + nearest + "\"?") +
+    Error("no asset \"" + std::string(path) + "\"" + DidYouMean(nearest) +
           " (expected a " + expected.name + ")");
     return {};
   }
@@ -37,7 +38,7 @@ Transform* FileLoadContext::FindObject(std::string_view path, const Transform* b
   if (!found) {
     std::string nearest = NearestPath(*base, path);
     Error("no object \"" + std::string(path) + "\" in this template" +
-          (nearest.empty() ? "" : ", did you mean \"" + nearest + "\"?"));
+          DidYouMean(nearest));
   }
   return found;
 }

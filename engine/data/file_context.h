@@ -21,7 +21,6 @@ class FileLoadContext final : public LoadContext {
 
   // The template root that object paths start from (none while reading a plain asset).
   void SetRoot(const Transform* root) { root_ = root; }
-  const std::string& File() const { return file_; }
 
   void Error(std::string message) override;
   ObjectHandle ResolveAsset(std::string_view path, const TypeInfo& expected) override;
@@ -29,7 +28,6 @@ class FileLoadContext final : public LoadContext {
   // The object at `path` below `base` (the template root by default; "." is the base
   // itself), reporting a missing one.
   Transform* FindObject(std::string_view path, const Transform* base = nullptr);
-  const Transform* Root() const { return root_; }
 
  private:
   const AssetDatabase& db_;

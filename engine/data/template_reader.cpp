@@ -25,7 +25,7 @@ void CheckKeys(const Json& json, const std::vector<std::string>& allowed, const 
     PathScope scope(ctx, key);
     std::string nearest = NearestOf(key, allowed);
     ctx.Error("unknown key \"" + key + "\" in " + what +
-              (nearest.empty() ? "" : ", did you mean \"" + nearest + "\"?"));
+              DidYouMean(nearest));
   }
 }
 
@@ -167,7 +167,7 @@ class Builder {
     if (!type || !isComponent(*type)) {
       std::string nearest = TypeRegistry::Nearest(typeName, isComponent);
       ctx_.Error("unknown component type \"" + typeName + "\"" +
-                 (nearest.empty() ? "" : ", did you mean \"" + nearest + "\"?"));
+                 DidYouMean(nearest));
       return nullptr;
     }
     if (type == &TypeOf<Transform>()) {

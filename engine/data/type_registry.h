@@ -32,5 +32,9 @@ class TypeRegistry {
 std::size_t EditDistance(std::string_view a, std::string_view b);
 // The candidate closest to `name`, or empty when none is reasonably close.
 std::string NearestOf(std::string_view name, const std::vector<std::string>& candidates);
+// The end of an "unknown name" message: `, did you mean "NEAREST"?`, or nothing without one.
+inline std::string DidYouMean(const std::string& nearest) {
+  return nearest.empty() ? std::string() : ", did you mean \"" + nearest + "\"?";
+}
 
 }  // namespace engine

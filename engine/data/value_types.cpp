@@ -166,7 +166,7 @@ void LoadFields(const TypeInfo& type, const Json& json, void* owner, std::initia
       for (const FieldInfo* f : type.AllFields()) names.push_back(f->name);
       std::string nearest = NearestOf(key, names);
       ctx.Error("unknown field \"" + key + "\" of " + type.name +
-                (nearest.empty() ? "" : ", did you mean \"" + nearest + "\"?"));
+                DidYouMean(nearest));
       continue;
     }
     field->type->Load(value, field->Address(owner), ctx);

@@ -184,7 +184,7 @@ class EnumValueType final : public TypedValueType<E> {
     for (const auto& [n, v] : table_.values) names.push_back(n);
     std::string nearest = NearestOf(text, names);
     ctx.Error("unknown " + table_.name + " \"" + text + "\"" +
-              (nearest.empty() ? "" : ", did you mean \"" + nearest + "\"?"));
+              DidYouMean(nearest));
   }
 
  private:

@@ -31,7 +31,7 @@ uint32_t NextEpoch() {
 void MapCopy(const Object& source, const Object& copy, uint32_t epoch) {
   std::vector<CloneSlot>& map = CloneMap();
   uint32_t index = source.Handle().index;
-  if (index >= map.size()) map.resize(std::max<std::size_t>(Object::HandleCapacity(), index + 1));
+  if (index >= map.size()) map.resize(Object::HandleCapacity());
   map[index] = {epoch, copy.Handle()};
 }
 
@@ -61,7 +61,7 @@ GameObject& Scene::CloneTree(const GameObject& original, uint32_t epoch,
   MapCopy(original, copy, epoch);
   MapCopy(from, to, epoch);
 
-  if (original.components_.size() > copy.components_.capacity()) copy.components_.reserve(original.components_.size());
+  copy.components_.reserve(original.components_.size());
   for (std::size_t i = 1; i < original.components_.size(); ++i) {
     const Component& source = *original.components_[i];
     const TypeInfo& type = source.Type();

@@ -39,8 +39,6 @@ void Scene::AttachNew(GameObject& root, Transform* parent) {
   root.detached_ = false;
   Transform& t = root.GetTransform();
   t.parent_ = parent;
-  // Instantiation writes the copies' placements directly, without marking them.
-  t.InvalidateWorld();
   if (parent) {
     parent->children_.push_back(&t);
   } else {

@@ -136,7 +136,7 @@ engine::Ref<Object> LoadTarget(const Json& json, LoadContext& ctx, bool& ok) {
     std::string nearest = engine::TypeRegistry::Nearest(
         typeName, [](const engine::TypeInfo& t) { return t.kind == engine::TypeKind::Component; });
     ctx.Error("unknown component type \"" + typeName + "\"" +
-              (nearest.empty() ? "" : ", did you mean \"" + nearest + "\"?"));
+              engine::DidYouMean(nearest));
     return {};
   }
   engine::Component* component = object->GetComponent(*type);
@@ -161,7 +161,7 @@ void LoadBinding(const Json& json, DesignerEventBase& event, const ValueType* ev
       engine::PathScope scope(ctx, key);
       std::string nearest = engine::NearestOf(key, {KEYS, KEYS + 6});
       ctx.Error("unknown key \"" + key + "\" in a binding" +
-                (nearest.empty() ? "" : ", did you mean \"" + nearest + "\"?"));
+                engine::DidYouMean(nearest));
     }
   }
   bool ok = false;
@@ -183,7 +183,7 @@ void LoadBinding(const Json& json, DesignerEventBase& event, const ValueType* ev
   if (ops.empty()) {
     std::string nearest = NearestOperation(type, name);
     operationError(type.name + " has no operation \"" + name + "\"" +
-                   (nearest.empty() ? "" : ", did you mean \"" + nearest + "\"?"));
+                   engine::DidYouMean(nearest));
     return;
   }
   EventBinding binding{target, name, engine::OwnedValue()};

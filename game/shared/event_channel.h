@@ -7,7 +7,7 @@
 #pragma once
 
 #include "engine/data/asset.h"
-#include "game/shared/listener_list.h"
+#include "engine/core/listener_list.h"
 #include "game/shared/stored_value.h"
 
 namespace engine {
@@ -19,7 +19,7 @@ template <class T = void>
 class EventChannel : public engine::Asset {
  public:
   using Value = Stored<T>;
-  using Listeners = ListenerList<const Value&>;
+  using Listeners = engine::ListenerList<const Value&>;
 
   typename Listeners::Id AddListener(typename Listeners::Callback callback) {
     return listeners_.Add(std::move(callback));
@@ -37,7 +37,7 @@ class EventChannel : public engine::Asset {
 template <>
 class EventChannel<void> : public engine::Asset {
  public:
-  using Listeners = ListenerList<>;
+  using Listeners = engine::ListenerList<>;
 
   Listeners::Id AddListener(Listeners::Callback callback) { return listeners_.Add(std::move(callback)); }
   void RemoveListener(Listeners::Id id) { listeners_.Remove(id); }

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/data/asset.h"
-#include "game/shared/listener_list.h"
+#include "engine/core/listener_list.h"
 #include "game/shared/stored_value.h"
 
 namespace engine {
@@ -22,7 +22,7 @@ template <class T>
 class SharedVariable : public engine::Asset {
  public:
   using Value = Stored<T>;
-  using Listeners = ListenerList<const Value&>;
+  using Listeners = engine::ListenerList<const Value&>;
 
   const Value& GetValue() const { return value_; }
   void SetValue(const Value& value) {
