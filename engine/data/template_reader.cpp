@@ -74,31 +74,27 @@ class Builder {
     GameObject& object = scene_.CreateObject(NameOf(json), parent);
     if (!parent) ctx_.SetRoot(&object.GetTransform());
     ObjectProperties(object, json);
-    if (json.contains("components")) {
-      PathScope scope(ctx_, "components");
-      const Json& list = json["components"];
-      if (!list.is_array()) {
-        ctx_.Error("expected an array of components, found " + Found(list));
-      } else {
-        for (std::size_t i = 0; i < list.size(); ++i) {
-          PathScope item(ctx_, i);
-          AddComponent(object, list[i]);
-        }
-      }
-    }
-    if (json.contains("children")) {
-      PathScope scope(ctx_, "children");
-      const Json& list = json["children"];
-      if (!list.is_array()) {
-        ctx_.Error("expected an array of child nodes, found " + Found(list));
-      } else {
-        for (std::size_t i = 0; i < list.size(); ++i) {
-          PathScope item(ctx_, i);
-          Node(list[i], &object.GetTransform(), depth + 1, nullptr);
-        }
-      }
-    }
+    EachItem(json, "components", "an array of components", [&](const Json& item) { AddComponent(object, item); });
+    EachItem(json, "children", "an array of child nodes",
+             [&](const Json& item) { Node(item, &object.GetTransform(), depth + 1, nullptr); });
     return &object;
+  }
+
+  // Visits each item of the array under `key` (if there is one) with the path at the item;
+  // anything else there is reported as "expected WHAT, found ...".
+  template <class Visit>
+  void EachItem(const Json& json, const char* key, const char* what, Visit&& visit) {
+    if (!json.contains(key)) return;
+    PathScope scope(ctx_, key);
+    const Json& list = json[key];
+    if (!list.is_array()) {
+      ctx_.Error(std::string("expected ") + what + ", found " + Found(list));
+      return;
+    }
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      PathScope item(ctx_, i);
+      visit(list[i]);
+    }
   }
 
   std::string NameOf(const Json& json) {
@@ -231,15 +227,6 @@ class Builder {
   // all of them are looked up before anything is removed, added or renamed.
   void InstanceEdits(GameObject& instance, const Json& json, int depth) {
     const Transform* base = &instance.GetTransform();
-    auto list = [&](const char* key) -> const Json* {
-      if (!json.contains(key)) return nullptr;
-      if (!json[key].is_array()) {
-        PathScope scope(ctx_, key);
-        ctx_.Error("expected an array, found " + Found(json[key]));
-        return nullptr;
-      }
-      return &json[key];
-    };
     auto find = [&](const Json& item, const char* key) -> Ref<Transform> {
       PathScope scope(ctx_, key);
       if (!item.contains(key) || !item[key].is_string()) {
@@ -250,62 +237,47 @@ class Builder {
     };
 
     std::vector<Ref<Transform>> removed;
-    if (const Json* items = list("removed")) {
-      PathScope scope(ctx_, "removed");
-      for (std::size_t i = 0; i < items->size(); ++i) {
-        PathScope item(ctx_, i);
-        const Json& path = (*items)[i];
-        if (!path.is_string()) {
-          ctx_.Error("expected an object path, found " + Found(path));
-          continue;
-        }
-        Transform* t = ctx_.FindObject(path.get<std::string>(), base);
-        if (t == base) {
-          ctx_.Error("the instance's root cannot be removed; remove the whole node instead");
-        } else if (t) {
-          removed.emplace_back(t);
-        }
+    EachItem(json, "removed", "an array", [&](const Json& path) {
+      if (!path.is_string()) {
+        ctx_.Error("expected an object path, found " + Found(path));
+        return;
       }
-    }
+      Transform* t = ctx_.FindObject(path.get<std::string>(), base);
+      if (t == base) {
+        ctx_.Error("the instance's root cannot be removed; remove the whole node instead");
+      } else if (t) {
+        removed.emplace_back(t);
+      }
+    });
     struct Added {
       Ref<Transform> parent;
       const Json* node;
       std::vector<std::string> path;
     };
     std::vector<Added> added;
-    if (const Json* items = list("added")) {
-      PathScope scope(ctx_, "added");
-      for (std::size_t i = 0; i < items->size(); ++i) {
-        PathScope item(ctx_, i);
-        const Json& entry = (*items)[i];
-        if (!entry.is_object() || !entry.contains("node")) {
-          ctx_.Error("expected {\"parent\": path, \"node\": {...}}");
-          continue;
-        }
-        CheckKeys(entry, {"parent", "node"}, "an added child", ctx_);
-        Ref<Transform> parent = find(entry, "parent");
-        if (parent) added.push_back({parent, &entry["node"], ctx_.PathParts()});
+    EachItem(json, "added", "an array", [&](const Json& entry) {
+      if (!entry.is_object() || !entry.contains("node")) {
+        ctx_.Error("expected {\"parent\": path, \"node\": {...}}");
+        return;
       }
-    }
+      CheckKeys(entry, {"parent", "node"}, "an added child", ctx_);
+      Ref<Transform> parent = find(entry, "parent");
+      if (parent) added.push_back({parent, &entry["node"], ctx_.PathParts()});
+    });
     struct Change {
       Ref<Transform> object;
       const Json* json;
       std::vector<std::string> path;
     };
     std::vector<Change> changes;
-    if (const Json* items = list("changes")) {
-      PathScope scope(ctx_, "changes");
-      for (std::size_t i = 0; i < items->size(); ++i) {
-        PathScope item(ctx_, i);
-        const Json& entry = (*items)[i];
-        if (!entry.is_object()) {
-          ctx_.Error("expected a change {\"object\": path, ...}, found " + Found(entry));
-          continue;
-        }
-        Ref<Transform> object = find(entry, "object");
-        if (object) changes.push_back({object, &entry, ctx_.PathParts()});
+    EachItem(json, "changes", "an array", [&](const Json& entry) {
+      if (!entry.is_object()) {
+        ctx_.Error("expected a change {\"object\": path, ...}, found " + Found(entry));
+        return;
       }
-    }
+      Ref<Transform> object = find(entry, "object");
+      if (object) changes.push_back({object, &entry, ctx_.PathParts()});
+    });
 
     const std::vector<std::string> here = ctx_.PathParts();
     for (const Ref<Transform>& t : removed) {
