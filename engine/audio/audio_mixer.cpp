@@ -35,9 +35,13 @@ std::size_t AudioMixer::VoiceCount() const {
   return voices_.size();
 }
 
-void AudioMixer::Advance(Voice& v, int frames) const {
+void AudioMixer::Advance(Voice& v, int frames) {
   v.frame += frames;
   if (v.loop) v.frame %= v.data->Frames();
+}
+
+void AudioMixer::DropEnded() {
+  std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.frame >= v.data->Frames(); });
 }
 
 void AudioMixer::Mix(float* out, int frames) {
@@ -58,13 +62,13 @@ void AudioMixer::Mix(float* out, int frames) {
     Advance(v, frames);
   }
   for (int i = 0; i < frames * channels; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
-  std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.frame >= v.data->Frames(); });
+  DropEnded();
 }
 
 void AudioMixer::Skip(int frames) {
   std::lock_guard lock(mutex_);
   for (Voice& v : voices_) Advance(v, frames);
-  std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.frame >= v.data->Frames(); });
+  DropEnded();
 }
 
 }  // namespace engine

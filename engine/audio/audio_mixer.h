@@ -36,7 +36,9 @@ class AudioMixer {
     int frame;
     bool loop;
   };
-  void Advance(Voice& v, int frames) const;
+  static void Advance(Voice& v, int frames);
+  // Drops the voices that played to their end; the caller holds the lock.
+  void DropEnded();
 
   mutable std::mutex mutex_;
   std::vector<Voice> voices_;

@@ -28,6 +28,8 @@ Mat4 Camera::ProjectionMatrix(float aspect) const {
   return Mat4::Perspective(fieldOfView, aspect, nearClipPlane, farClipPlane);
 }
 
+float Camera::TanHalfFieldOfView() const { return std::tan(fieldOfView * DEG_TO_RAD * 0.5f); }
+
 Vec3 Camera::ToView(Vec3 world) const {
   const Transform& t = GetTransform();
   return t.Rotation().Inverse() * (world - t.Position());
@@ -35,7 +37,7 @@ Vec3 Camera::ToView(Vec3 world) const {
 
 Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
   Vec3 v = ToView(world);
-  float halfHeight = orthographic ? orthographicSize : std::tan(fieldOfView * DEG_TO_RAD * 0.5f) * v.z;
+  float halfHeight = orthographic ? orthographicSize : TanHalfFieldOfView() * v.z;
   float halfWidth = halfHeight * Aspect();
   if (halfHeight == 0.0f) return {0.5f, 0.5f, v.z};
   return {0.5f + 0.5f * v.x / halfWidth, 0.5f + 0.5f * v.y / halfHeight, v.z};
@@ -49,7 +51,7 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
   float nx = pixelWidth > 0 ? screen.x / static_cast<float>(pixelWidth) * 2.0f - 1.0f : 0.0f;
   float ny = pixelHeight > 0 ? screen.y / static_cast<float>(pixelHeight) * 2.0f - 1.0f : 0.0f;
-  float halfHeight = orthographic ? orthographicSize : std::tan(fieldOfView * DEG_TO_RAD * 0.5f) * screen.z;
+  float halfHeight = orthographic ? orthographicSize : TanHalfFieldOfView() * screen.z;
   Vec3 view{nx * halfHeight * Aspect(), ny * halfHeight, screen.z};
   const Transform& t = GetTransform();
   return t.Position() + t.Rotation() * view;
@@ -65,7 +67,7 @@ ViewVolume Camera::Volume() const {
   v.orthographic = orthographic;
   v.halfHeight = orthographicSize;
   v.halfWidth = orthographicSize * Aspect();
-  v.tanY = std::tan(fieldOfView * DEG_TO_RAD * 0.5f);
+  v.tanY = TanHalfFieldOfView();
   v.tanX = v.tanY * Aspect();
   v.normX = 1.0f / std::sqrt(1.0f + v.tanX * v.tanX);
   v.normY = 1.0f / std::sqrt(1.0f + v.tanY * v.tanY);

@@ -48,6 +48,8 @@ class Camera final : public Component {
 
   float Aspect() const { return pixelHeight > 0 ? static_cast<float>(pixelWidth) / static_cast<float>(pixelHeight) : 1.0f; }
   void SetFieldOfView(float degrees) { fieldOfView = degrees; }
+  // The view's half height at unit distance in perspective.
+  float TanHalfFieldOfView() const;
   Mat4 ViewMatrix() const;
   Mat4 ProjectionMatrix() const { return ProjectionMatrix(Aspect()); }
   // The projection for an area of another shape than the camera's pixels (the drawn frame).
@@ -61,9 +63,8 @@ class Camera final : public Component {
   // The world point at pixel (x, y) and distance z in front of the camera.
   Vec3 ScreenToWorldPoint(Vec3 screen) const;
 
-  // Whether any part of a sphere or box lies inside the view (near to far plane).
+  // Whether any part of a sphere lies inside the view (near to far plane).
   bool SeesSphere(Vec3 center, float radius) const { return Volume().SeesSphere(center, radius); }
-  bool SeesBounds(const Bounds& bounds) const { return Volume().SeesBounds(bounds); }
   ViewVolume Volume() const;
 
   void OnEnable() override;

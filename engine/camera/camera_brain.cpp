@@ -14,7 +14,8 @@ void CameraBrain::Advance(LiveList<VirtualCamera>& live, float dt) {
     if (!best || v.priority >= best->priority) best = &v;
   });
   if (best && best != active_.Get()) {
-    blending_ = placed_ && defaultBlend > 0.0f;
+    // Blends only from a picture already shown: the first camera is cut to.
+    blending_ = !active_.IsUnset() && defaultBlend > 0.0f;
     from_ = output_;
     blendElapsed_ = 0.0f;
     active_ = best;
@@ -26,7 +27,6 @@ void CameraBrain::Advance(LiveList<VirtualCamera>& live, float dt) {
   if (!shown) return;
   CameraState target = shown->State();
   output_ = blending_ ? CameraState::Lerp(from_, target, Evaluate(blendEase, blendElapsed_ / defaultBlend)) : target;
-  placed_ = true;
   GetTransform().SetPositionAndRotation(output_.position, output_.rotation);
   if (Camera* camera = GetComponent<Camera>()) camera->fieldOfView = output_.fieldOfView;
 }

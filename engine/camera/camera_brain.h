@@ -20,8 +20,6 @@ class CameraBrain final : public Component {
 
   bool IsBlending() const { return blending_; }
   VirtualCamera* ActiveVirtualCamera() const { return active_.Get(); }
-  // What the brain shows, as last placed.
-  const CameraState& Output() const { return output_; }
 
   // Picks and blends; places this object (and the fov of a Camera on it). The camera system
   // calls it once per frame after LateUpdate.
@@ -33,12 +31,11 @@ class CameraBrain final : public Component {
   static void Reflect(TypeBuilder<CameraBrain>& type);
 
  private:
-  Ref<VirtualCamera> active_;
+  Ref<VirtualCamera> active_;  // set with the first camera shown, never cleared after
   CameraState from_;
   CameraState output_;
   float blendElapsed_ = 0.0f;
   bool blending_ = false;
-  bool placed_ = false;
 };
 
 }  // namespace engine

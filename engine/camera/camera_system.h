@@ -21,7 +21,6 @@ class CameraSystem final : public EngineModule {
   // The first live camera on an object tagged "MainCamera", or nullptr.
   Camera* MainCamera();
   LiveList<Camera>& Cameras() { return cameras_; }
-  LiveList<VirtualCamera>& VirtualCameras() { return virtualCameras_; }
 
   // The screen's size in pixels, which every live camera and every camera that joins later
   // takes as its pixel area (the window layer sets it). Until it is set cameras keep theirs.

@@ -30,7 +30,6 @@ class VirtualCamera final : public Component {
   Vec3 followOffset;
   float fieldOfView = 60.0f;
 
-  int Priority() const { return priority; }
   void SetPriority(int value) { priority = value; }
   // The noise channel on this object, or nullptr.
   CameraNoise* Noise() const;

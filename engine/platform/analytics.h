@@ -46,7 +46,6 @@ class Analytics final : public EngineModule {
   // Opens the event log and starts a session; later calls do nothing. An event sent before
   // it initialises the client itself.
   void Initialize();
-  bool IsInitialized() const { return initialized_; }
 
   void AddProgressionEvent(ProgressionStatus status, std::string_view progression1, std::string_view progression2,
                            std::string_view progression3);

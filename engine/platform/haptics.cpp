@@ -1,6 +1,7 @@
 #include "engine/platform/haptics.h"
 
 #include <cstdio>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/core/math_util.h"

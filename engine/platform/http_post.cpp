@@ -1,6 +1,5 @@
 #include "engine/platform/http_post.h"
 
-#include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>

@@ -102,12 +102,6 @@ void Preferences::DeleteKey(std::string_view key) {
   dirty_ = true;
 }
 
-void Preferences::DeleteAll() {
-  if (values_.empty()) return;
-  values_.clear();
-  dirty_ = true;
-}
-
 bool Preferences::Save() {
   if (!dirty_) return true;
   std::error_code ec;

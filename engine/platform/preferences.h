@@ -30,7 +30,6 @@ class Preferences final : public EngineModule {
   void SetInt(std::string_view key, int value);
   bool HasKey(std::string_view key) const;
   void DeleteKey(std::string_view key);
-  void DeleteAll();
 
   // Writes the values when they changed since the last load or save; false (with an error
   // logged) when the file could not be written, in which case the old file stays.

@@ -12,22 +12,24 @@ namespace engine {
 
 // --- Tween handle ----------------------------------------------------------------------
 
-bool Tween::IsActive() const { return tweens_ && tweens_->Live(index_, generation_); }
+auto Tween::Record() const { return tweens_ ? tweens_->Live(index_, generation_) : nullptr; }
+
+bool Tween::IsActive() const { return Record() != nullptr; }
 
 Tween& Tween::SetEase(Ease ease) {
-  if (auto* c = tweens_ ? tweens_->Live(index_, generation_) : nullptr) c->ease = ease;
+  if (auto* c = Record()) c->ease = ease;
   return *this;
 }
 
 Tween& Tween::SetRealTime(bool realTime) {
-  if (auto* c = tweens_ ? tweens_->Live(index_, generation_) : nullptr) {
+  if (auto* c = Record()) {
     c->flags = realTime ? (c->flags | Tweens::FLAG_REAL_TIME) : (c->flags & ~Tweens::FLAG_REAL_TIME);
   }
   return *this;
 }
 
 Tween& Tween::SetTarget(const Object& target) {
-  if (auto* c = tweens_ ? tweens_->Live(index_, generation_) : nullptr) {
+  if (auto* c = Record()) {
     c->flags |= Tweens::FLAG_HAS_TARGET;
     tweens_->X(index_).target = target.Handle();
   }
@@ -35,23 +37,20 @@ Tween& Tween::SetTarget(const Object& target) {
 }
 
 Tween& Tween::OnComplete(TweenCallback callback) {
-  if (tweens_ && tweens_->Live(index_, generation_)) tweens_->X(index_).onComplete = std::move(callback);
+  if (Record()) tweens_->X(index_).onComplete = std::move(callback);
   return *this;
 }
 
 void Tween::Kill() {
-  if (tweens_ && tweens_->Live(index_, generation_) && tweens_->IsRunning(index_)) tweens_->MarkDead(index_);
+  if (Record() && tweens_->IsRunning(index_)) tweens_->MarkDead(index_);
 }
 
 void Tween::Complete(bool withCallbacks) {
-  if (tweens_ && tweens_->Live(index_, generation_) && tweens_->IsRunning(index_)) {
-    tweens_->CompleteRecord(index_, withCallbacks);
-  }
+  if (Record() && tweens_->IsRunning(index_)) tweens_->CompleteRecord(index_, withCallbacks);
 }
 
 Sequence& Sequence::Append(Tween step) {
-  if (tweens_ && tweens_->Live(index_, generation_) && step.tweens_ == tweens_ && step.index_ != index_ &&
-      tweens_->Live(step.index_, step.generation_)) {
+  if (Record() && step.tweens_ == tweens_ && step.index_ != index_ && step.Record()) {
     tweens_->AppendStep(index_, step.index_);
   }
   return *this;
@@ -81,10 +80,6 @@ void Tweens::Grow() {
   active_.reserve(chunks_.size() * CHUNK_SIZE);
   // Lowest indices first out, so a warm pool is walked in memory order.
   for (uint32_t i = static_cast<uint32_t>(CHUNK_SIZE); i-- > 0;) free_.push_back(base + i);
-}
-
-void Tweens::Reserve(std::size_t count) {
-  while (PoolSize() < count) Grow();
 }
 
 Tweens::Core* Tweens::Live(uint32_t index, uint32_t generation) {
@@ -355,9 +350,10 @@ void Tweens::CompleteRecord(uint32_t index, bool withCallbacks) {
 }
 
 int Tweens::Kill(const Object& target) {
+  const ObjectHandle handle = target.Handle();
   int n = 0;
   for (uint32_t index : active_) {
-    if (IsRunning(index) && (C(index).flags & FLAG_HAS_TARGET) && X(index).target == target.Handle()) {
+    if (RunsFor(index, handle)) {
       MarkDead(index);
       ++n;
     }
@@ -366,23 +362,18 @@ int Tweens::Kill(const Object& target) {
 }
 
 int Tweens::Complete(const Object& target, bool withCallbacks) {
+  const ObjectHandle handle = target.Handle();
   int n = 0;
   // Completion callbacks may start tweens; those are not completed by this call.
   const std::size_t count = active_.size();
   for (std::size_t i = 0; i < count; ++i) {
     uint32_t index = active_[i];
-    if (IsRunning(index) && (C(index).flags & FLAG_HAS_TARGET) && X(index).target == target.Handle()) {
+    if (RunsFor(index, handle)) {
       CompleteRecord(index, withCallbacks);
       ++n;
     }
   }
   return n;
-}
-
-void Tweens::KillAll() {
-  for (uint32_t index : active_) {
-    if (IsRunning(index)) MarkDead(index);
-  }
 }
 
 std::size_t Tweens::ActiveCount() const {

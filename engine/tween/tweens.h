@@ -61,6 +61,9 @@ class Tween {
   friend class Sequence;
   Tween(Tweens* tweens, uint32_t index, uint32_t generation)
       : tweens_(tweens), index_(index), generation_(generation) {}
+  // The live record behind this handle, or nullptr (a Tweens::Core*; Tweens is not complete
+  // here, so the type is deduced where it is defined).
+  auto Record() const;
 
   Tweens* tweens_ = nullptr;
   uint32_t index_ = 0;
@@ -115,15 +118,12 @@ class Tweens final : public EngineModule {
   // Brings every tween of `target` to its end value and stops it; calls the completion
   // callbacks only when asked. Returns how many.
   int Complete(const Object& target, bool withCallbacks = false);
-  void KillAll();
 
   // Running tweens and sequences (steps inside sequences not counted).
   std::size_t ActiveCount() const;
   // Records the pool holds, running or free: what starting a tween can use without growing.
   // Records never move, so a setter or callback may start tweens while the pool advances.
   std::size_t PoolSize() const { return chunks_.size() * CHUNK_SIZE; }
-  // Grows the pool so that `count` tweens can run at once without an allocation.
-  void Reserve(std::size_t count);
 
  private:
   friend class Tween;
@@ -223,9 +223,14 @@ class Tweens final : public EngineModule {
   Core& C(uint32_t index) { return chunks_[index / CHUNK_SIZE]->core[index % CHUNK_SIZE]; }
   const Core& C(uint32_t index) const { return chunks_[index / CHUNK_SIZE]->core[index % CHUNK_SIZE]; }
   Extra& X(uint32_t index) { return chunks_[index / CHUNK_SIZE]->extra[index % CHUNK_SIZE]; }
+  const Extra& X(uint32_t index) const { return chunks_[index / CHUNK_SIZE]->extra[index % CHUNK_SIZE]; }
   // The live record behind a handle, or nullptr.
   Core* Live(uint32_t index, uint32_t generation);
   bool IsRunning(uint32_t index) const { return C(index).state == State::Running; }
+  // Whether the record is a running top-level tween that belongs to `target`.
+  bool RunsFor(uint32_t index, ObjectHandle target) const {
+    return IsRunning(index) && (C(index).flags & FLAG_HAS_TARGET) && X(index).target == target;
+  }
   uint32_t NewRecord(uint8_t kind, float duration);
   void Grow();
 

@@ -18,7 +18,6 @@ class Graphic : public Component {
   bool raycastTarget = true;
 
   void SetColor(Rgba value) { color = value; }
-  void SetMaterial(Ref<Material> value) { material = value; }
   // The colour drawn: `color` times the tint of a button's colour transition.
   Rgba DrawnColor() const { return color * tint_; }
   void SetTint(Rgba tint) { tint_ = tint; }

@@ -1,6 +1,8 @@
 #include "engine/ui/interface_system.h"
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/frame/module_membership.h"
@@ -20,15 +22,11 @@ void HierarchyPath(const Transform& t, std::vector<int>& path) {
   std::reverse(path.begin(), path.end());
 }
 
-std::vector<int> HierarchyPath(const Transform& t) {
-  std::vector<int> path;
-  HierarchyPath(t, path);
-  return path;
-}
-
-bool DrawnAbove(const Graphic& a, const Canvas& canvasA, const Graphic& b, const Canvas& canvasB) {
-  if (canvasA.sortingOrder != canvasB.sortingOrder) return canvasA.sortingOrder > canvasB.sortingOrder;
-  return HierarchyPath(a.GetTransform()) > HierarchyPath(b.GetTransform());
+// The enabled screen-space canvas the rectangle lies on, or nullptr: only those are drawn
+// and take the pointer.
+const Canvas* ScreenCanvasOf(const RectTransform* rect) {
+  const Canvas* canvas = rect ? rect->GetCanvas() : nullptr;
+  return canvas && canvas->IsScreenSpace() && canvas->Enabled() ? canvas : nullptr;
 }
 
 }  // namespace
@@ -37,15 +35,20 @@ void InterfaceSystem::Attach(Scene& scene) { AddLiveComponents<Graphic>(scene, *
 
 Graphic* InterfaceSystem::GraphicAt(Vec2 screenPoint) const {
   Graphic* top = nullptr;
-  const Canvas* topCanvas = nullptr;
+  int topOrder = 0;
+  std::vector<int> topPath;
+  std::vector<int> path;
   graphics_.ForEach([&](Graphic& g) {
     if (!g.raycastTarget) return;
     const RectTransform* rect = g.Rect();
-    const Canvas* canvas = rect ? rect->GetCanvas() : nullptr;
-    if (!canvas || !canvas->IsScreenSpace() || !canvas->Enabled() || !rect->ScreenRect().Contains(screenPoint)) return;
-    if (!top || DrawnAbove(g, *canvas, *top, *topCanvas)) {
+    const Canvas* canvas = ScreenCanvasOf(rect);
+    if (!canvas || !rect->ScreenRect().Contains(screenPoint)) return;
+    HierarchyPath(g.GetTransform(), path);
+    // Strictly above: of two drawn at the same place, the first found stays.
+    if (!top || std::tie(canvas->sortingOrder, path) > std::tie(topOrder, topPath)) {
       top = &g;
-      topCanvas = canvas;
+      topOrder = canvas->sortingOrder;
+      std::swap(path, topPath);
     }
   });
   return top;
@@ -54,9 +57,8 @@ Graphic* InterfaceSystem::GraphicAt(Vec2 screenPoint) const {
 void InterfaceSystem::CollectDrawOrder(std::vector<Graphic*>& out) {
   drawKeyCount_ = 0;
   graphics_.ForEach([this](Graphic& g) {
-    const RectTransform* rect = g.Rect();
-    const Canvas* canvas = rect ? rect->GetCanvas() : nullptr;
-    if (!canvas || !canvas->IsScreenSpace() || !canvas->Enabled()) return;
+    const Canvas* canvas = ScreenCanvasOf(g.Rect());
+    if (!canvas) return;
     if (drawKeyCount_ == drawKeys_.size()) drawKeys_.emplace_back();
     DrawKey& key = drawKeys_[drawKeyCount_++];
     key.sortingOrder = canvas->sortingOrder;
@@ -65,8 +67,7 @@ void InterfaceSystem::CollectDrawOrder(std::vector<Graphic*>& out) {
   });
   std::sort(drawKeys_.begin(), drawKeys_.begin() + static_cast<std::ptrdiff_t>(drawKeyCount_),
             [](const DrawKey& a, const DrawKey& b) {
-              if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-              return a.path < b.path;
+              return std::tie(a.sortingOrder, a.path) < std::tie(b.sortingOrder, b.path);
             });
   out.clear();
   for (std::size_t i = 0; i < drawKeyCount_; ++i) out.push_back(drawKeys_[i].graphic);

@@ -1,7 +1,6 @@
 #include "engine/render/gl/gl_render_backend.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 #include "engine/camera/camera.h"
@@ -115,7 +114,7 @@ void GlRenderBackend::DrawScene(const RenderView& view, const Camera& camera) {
   // Pixels across per scene unit, at unit depth in perspective or anywhere in orthographic.
   const float height = static_cast<float>(letterbox_.height);
   const float pixelsPerUnit = camera.orthographic ? height / (2.0f * camera.orthographicSize)
-                                                  : height / (2.0f * std::tan(camera.fieldOfView * DEG_TO_RAD * 0.5f));
+                                                  : height / (2.0f * camera.TanHalfFieldOfView());
   auto detailOf = [&](const Bounds& bounds) {
     float across = 2.0f * bounds.extents.Length() * pixelsPerUnit;
     if (!camera.orthographic) across /= std::max(Vec3::Dot(bounds.center - eye, forward), camera.nearClipPlane);
