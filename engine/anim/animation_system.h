@@ -2,8 +2,7 @@
 // (so parameters set there count in the same frame) and before LateUpdate.
 #pragma once
 
-#include <vector>
-
+#include "engine/core/live_list.h"
 #include "engine/frame/engine_module.h"
 
 namespace engine {
@@ -16,15 +15,12 @@ class AnimationSystem final : public EngineModule {
   void Attach(Scene& scene) override;
   void AfterRoutines() override;
 
- private:
-  friend class Animator;
-  void Add(Animator& animator);
-  void Remove(Animator& animator);
+  void Add(Animator& animator) { animators_.Add(animator); }
+  void Remove(Animator& animator) { animators_.Remove(animator); }
 
+ private:
   Scene* scene_ = nullptr;
-  // Animators unregister in OnDisable, before they go; removal leaves a hole until the pass ends.
-  std::vector<Animator*> animators_;
-  bool holes_ = false;
+  LiveList<Animator> animators_;
 };
 
 }  // namespace engine

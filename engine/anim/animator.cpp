@@ -6,7 +6,7 @@
 #include "engine/anim/state_behaviour.h"
 #include "engine/core/log.h"
 #include "engine/data/type_builder.h"
-#include "engine/scene/services.h"
+#include "engine/frame/module_membership.h"
 
 namespace engine {
 
@@ -51,17 +51,17 @@ void Animator::EnsureBound() {
     values_.push_back({p.defaultFloat, p.defaultInt, p.defaultBool && p.type == AnimatorParameterType::Bool});
   }
   // Broken names were reported when the controller was loaded; here they are skipped.
-  for (const AnimatorState& s : c->states) {
-    int p = s.speedParameter.empty() ? -1 : c->ParameterIndex(s.speedParameter);
-    speedParameters_.push_back(p >= 0 && c->parameters[p].type == AnimatorParameterType::Float ? p : -1);
-  }
+  for (const AnimatorState& s : c->states) speedParameters_.push_back(c->SpeedParameterIndex(s));
   for (const AnimatorTransition& t : c->transitions) {
     BoundTransition bound{&t, t.fromAnyState ? -1 : c->StateIndex(t.from), c->StateIndex(t.to), {}};
     bool ok = bound.to >= 0 && (t.fromAnyState || bound.from >= 0);
     for (const AnimatorCondition& condition : t.conditions) {
       int p = c->ParameterIndex(condition.parameter);
-      ok = ok && p >= 0;
-      bound.conditions.push_back({p, condition.mode, condition.threshold});
+      if (p < 0) {
+        ok = false;
+        continue;
+      }
+      bound.conditions.push_back({p, c->parameters[p].type, condition.mode, condition.threshold});
     }
     if (ok) transitions_.push_back(std::move(bound));
   }
@@ -130,8 +130,7 @@ bool Animator::Holds(const BoundTransition& t) const {
   if (t.source->hasExitTime && NormalizedTime() < t.source->exitTime) return false;
   for (const BoundCondition& c : t.conditions) {
     const Value& v = values_[c.parameter];
-    bool isInt = controller_->parameters[c.parameter].type == AnimatorParameterType::Int;
-    float number = isInt ? static_cast<float>(v.integer) : v.number;
+    float number = c.type == AnimatorParameterType::Int ? static_cast<float>(v.integer) : v.number;
     switch (c.mode) {
       case AnimatorConditionMode::If:
         if (!v.flag) return false;
@@ -184,7 +183,7 @@ void Animator::Advance(float dt) {
 void Animator::Enter(int state, const BoundTransition* through) {
   if (through) {
     for (const BoundCondition& c : through->conditions) {
-      if (controller_->parameters[c.parameter].type == AnimatorParameterType::Trigger) values_[c.parameter].flag = false;
+      if (c.type == AnimatorParameterType::Trigger) values_[c.parameter].flag = false;
     }
   }
   previous_ = current_;
@@ -202,15 +201,9 @@ void Animator::Enter(int state, const BoundTransition* through) {
   }
 }
 
-void Animator::OnEnable() {
-  system_ = GetServices().Find<AnimationSystem>();
-  if (system_) system_->Add(*this);
-}
+void Animator::OnEnable() { JoinModule<AnimationSystem>(*this); }
 
-void Animator::OnDisable() {
-  if (system_) system_->Remove(*this);
-  system_ = nullptr;
-}
+void Animator::OnDisable() { LeaveModule<AnimationSystem>(*this); }
 
 void Animator::Reflect(TypeBuilder<Animator>& type) {
   type.Field("controller", &Animator::controller_)

@@ -17,8 +17,6 @@
 
 namespace engine {
 
-class AnimationSystem;
-
 class Animator final : public Component {
  public:
   static int32_t StringToHash(std::string_view name) { return NameHash(name); }
@@ -71,8 +69,6 @@ class Animator final : public Component {
   static void Reflect(TypeBuilder<Animator>& type);
 
  private:
-  friend class AnimationSystem;
-
   struct Value {
     float number = 0.0f;
     int integer = 0;
@@ -80,6 +76,7 @@ class Animator final : public Component {
   };
   struct BoundCondition {
     int parameter;
+    AnimatorParameterType type;
     AnimatorConditionMode mode;
     float threshold;
   };
@@ -128,7 +125,6 @@ class Animator final : public Component {
   float stateTime_ = 0.0f;
   float transitionTime_ = 0.0f;
   float transitionDuration_ = 0.0f;
-  AnimationSystem* system_ = nullptr;
 };
 
 }  // namespace engine

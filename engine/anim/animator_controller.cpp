@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/anim/state_behaviour.h"
-#include "engine/core/log.h"
 #include "engine/data/type_builder.h"
 
 namespace engine {
@@ -20,6 +19,12 @@ int AnimatorController::ParameterIndex(const std::string& name) const {
     if (parameters[i].name == name) return static_cast<int>(i);
   }
   return -1;
+}
+
+int AnimatorController::SpeedParameterIndex(const AnimatorState& state) const {
+  if (state.speedParameter.empty()) return -1;
+  int p = ParameterIndex(state.speedParameter);
+  return p >= 0 && parameters[p].type == AnimatorParameterType::Float ? p : -1;
 }
 
 namespace {
@@ -46,8 +51,7 @@ std::vector<std::string> AnimatorController::Problems() const {
   for (std::size_t i = 0; i < states.size(); ++i) {
     const AnimatorState& s = states[i];
     if (StateIndex(s.name) != static_cast<int>(i)) out.push_back("state \"" + s.name + "\" is listed twice");
-    int p = s.speedParameter.empty() ? 0 : ParameterIndex(s.speedParameter);
-    if (p < 0 || (!s.speedParameter.empty() && parameters[p].type != AnimatorParameterType::Float)) {
+    if (!s.speedParameter.empty() && SpeedParameterIndex(s) < 0) {
       out.push_back("state \"" + s.name + "\" takes its speed from \"" + s.speedParameter + "\", which is no float parameter");
     }
   }

@@ -89,6 +89,9 @@ class AnimatorController final : public Asset {
 
   int StateIndex(const std::string& name) const;
   int ParameterIndex(const std::string& name) const;
+  // The float parameter that scales the state's speed; -1 for none, a missing one or one of
+  // another kind.
+  int SpeedParameterIndex(const AnimatorState& state) const;
 
   // True the first time a parameter id is reported missing, so animators sharing the
   // controller warn once for it.

@@ -1,5 +1,6 @@
-// How a component joins the module that serves it (cameras, renderers, graphics, sources):
-// from OnEnable to OnDisable, and only when the scene's driver has that module.
+// How a component joins the module that serves it (cameras, renderers, graphics, sources,
+// animators, colliders and bodies): from OnEnable to OnDisable, and only when the scene's
+// driver has that module.
 #pragma once
 
 #include "engine/scene/scene.h"

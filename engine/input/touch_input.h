@@ -22,7 +22,6 @@ class TouchInput final : public EngineModule {
 
   // Every touch on the screen, in the order the fingers went down.
   const std::vector<Touch>& Touches() const { return touches_; }
-  int TouchCount() const { return static_cast<int>(touches_.size()); }
 
   int ScreenWidth() const { return screenWidth_; }
   int ScreenHeight() const { return screenHeight_; }

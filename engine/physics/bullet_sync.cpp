@@ -38,9 +38,8 @@ void BulletWorld::Resync(ColliderProxy& proxy) {
     return;
   }
   const Collider& collider = *proxy.collider;
-  const Transform& t = collider.GetTransform();
-  if (t.Parent() != proxy.parent) reparented_.push_back(&proxy);
-  object.setWorldTransform(ToBullet(t.TransformPoint(collider.Center()), t.Rotation()));
+  if (collider.GetTransform().Parent() != proxy.parent) reparented_.push_back(&proxy);
+  object.setWorldTransform(ColliderPose(collider));
   world_.updateSingleAabb(&object);
 }
 

@@ -70,12 +70,6 @@ std::unique_ptr<btConvexShape> MakeShape(const ColliderShape& shape) {
   return std::make_unique<btCapsuleShape>(shape.radius, length);
 }
 
-// Where a collider's shape sits in the world: the object's placement moved by the centre.
-btTransform ColliderPose(const Collider& collider) {
-  const Transform& t = collider.GetTransform();
-  return ToBullet(t.TransformPoint(collider.Center()), t.Rotation());
-}
-
 template <class T>
 void SwapRemove(std::vector<std::unique_ptr<T>>& list, T& item) {
   std::size_t index = item.index;
@@ -87,6 +81,11 @@ void SwapRemove(std::vector<std::unique_ptr<T>>& list, T& item) {
 }
 
 }  // namespace
+
+btTransform ColliderPose(const Collider& collider) {
+  const Transform& t = collider.GetTransform();
+  return ToBullet(t.TransformPoint(collider.Center()), t.Rotation());
+}
 
 BulletWorld::BulletWorld(Vec3 gravity) : gravity_(gravity), pairFilter_(std::make_unique<PairFilter>()) {
   world_.setGravity(ToBullet(gravity));

@@ -77,7 +77,6 @@ class BulletWorld {
   // After a change of mass, kinematic or gravity flag.
   void Refresh(Rigidbody& rigidbody);
 
-  Vec3 Gravity() const { return gravity_; }
   void SetGravity(Vec3 gravity);
 
   // Places the Bullet objects where their transforms moved since the last step.
@@ -134,6 +133,9 @@ class BulletWorld {
   };
   std::vector<Moved> moved_;
 };
+
+// Where a collider's shape sits in the world: the object's placement moved by the centre.
+btTransform ColliderPose(const Collider& collider);
 
 // A hash of the placements of `transform` and its parents up to (not including) `stop`:
 // it changes whenever one of them is moved or reparented. Inline: it runs for every

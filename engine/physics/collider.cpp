@@ -1,13 +1,11 @@
 #include "engine/physics/collider.h"
 
-#include <cmath>
-
 #include "engine/data/type_builder.h"
+#include "engine/frame/module_membership.h"
 #include "engine/physics/bullet_world.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/game_object.h"
-#include "engine/scene/services.h"
 
 namespace engine {
 
@@ -25,15 +23,9 @@ int Collider::Layer() const { return GetGameObject().Layer(); }
 
 Bounds Collider::GetBounds() const {
   const Transform& t = GetTransform();
-  Vec3 e = WorldShape(t.LossyScale()).LocalExtents();
-  // The box around a turned box: each world axis takes the turned axes' shares.
-  Vec3 ax = t.TransformDirection(Vec3::Right());
-  Vec3 ay = t.TransformDirection(Vec3::Up());
-  Vec3 az = t.TransformDirection(Vec3::Forward());
-  Vec3 extents{std::fabs(ax.x) * e.x + std::fabs(ay.x) * e.y + std::fabs(az.x) * e.z,
-               std::fabs(ax.y) * e.x + std::fabs(ay.y) * e.y + std::fabs(az.y) * e.z,
-               std::fabs(ax.z) * e.x + std::fabs(ay.z) * e.y + std::fabs(az.z) * e.z};
-  return Bounds(t.TransformPoint(center_), extents);
+  // The shape's extents are already scaled; only its placement turns the box.
+  return Bounds(Vec3::Zero(), WorldShape(t.LossyScale()).LocalExtents())
+      .Transformed(Mat4::TRS(t.TransformPoint(center_), t.Rotation(), Vec3::One()));
 }
 
 Rigidbody* Collider::AttachedRigidbody() const {
@@ -48,9 +40,7 @@ Rigidbody* Collider::AttachedRigidbody() const {
   return nullptr;
 }
 
-void Collider::OnEnable() {
-  if (PhysicsWorld* world = GetServices().Find<PhysicsWorld>()) world->Join(*this);
-}
+void Collider::OnEnable() { JoinModule<PhysicsWorld>(*this); }
 
 void Collider::OnDisable() {
   if (world_) world_->Leave(*this);

@@ -5,7 +5,6 @@
 
 namespace engine {
 
-inline constexpr int DEFAULT_LAYER = 0;
 // Objects on this layer are passed over by ray casts against the default layers.
 inline constexpr int IGNORE_RAYCAST_LAYER = 2;
 inline constexpr uint32_t ALL_LAYERS = 0xFFFFFFFFu;

@@ -1,5 +1,6 @@
 #include "engine/physics/physics_world.h"
 
+#include "engine/frame/module_membership.h"
 #include "engine/physics/bullet_world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
@@ -11,8 +12,6 @@ PhysicsWorld::PhysicsWorld(Vec3 gravity) : bullet_(std::make_unique<BulletWorld>
 
 PhysicsWorld::~PhysicsWorld() = default;
 
-Vec3 PhysicsWorld::Gravity() const { return bullet_->Gravity(); }
-
 void PhysicsWorld::SetGravity(Vec3 gravity) { bullet_->SetGravity(gravity); }
 
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask,
@@ -20,12 +19,14 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
   return bullet_->Raycast(origin, direction, maxDistance, layerMask, triggers, hit);
 }
 
-void PhysicsWorld::Join(Collider& collider) {
+void PhysicsWorld::Add(Collider& collider) {
+  if (collider.world_) return;
   collider.world_ = this;
   bullet_->Add(collider);
 }
 
-void PhysicsWorld::Join(Rigidbody& body) {
+void PhysicsWorld::Add(Rigidbody& body) {
+  if (body.world_) return;
   body.world_ = this;
   bullet_->Add(body);
 }
@@ -43,12 +44,8 @@ void PhysicsWorld::Leave(Rigidbody& body) {
 void PhysicsWorld::Attach(Scene& scene) {
   scene_ = &scene;
   // Whatever became live before the world joined the driver joins it now, bodies first.
-  for (Rigidbody* body : scene.FindObjectsOfType<Rigidbody>()) {
-    if (body->IsActiveAndEnabled() && !body->world_) Join(*body);
-  }
-  for (Collider* collider : scene.FindObjectsOfType<Collider>()) {
-    if (collider->IsActiveAndEnabled() && !collider->world_) Join(*collider);
-  }
+  AddLiveComponents<Rigidbody>(scene, *this);
+  AddLiveComponents<Collider>(scene, *this);
 }
 
 void PhysicsWorld::FixedStep() {

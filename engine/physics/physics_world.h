@@ -29,28 +29,25 @@ class PhysicsWorld final : public EngineModule {
   explicit PhysicsWorld(Vec3 gravity = DEFAULT_GRAVITY);
   ~PhysicsWorld() override;
 
-  Vec3 Gravity() const;
   void SetGravity(Vec3 gravity);
 
   // The nearest collider on the ray within `maxDistance` whose layer is in `layerMask`.
   // A ray that starts inside a collider does not meet that collider.
   bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = UNLIMITED_DISTANCE,
                uint32_t layerMask = DEFAULT_RAYCAST_LAYERS, TriggerQuery triggers = TriggerQuery::Collide);
-  bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = UNLIMITED_DISTANCE,
-               uint32_t layerMask = DEFAULT_RAYCAST_LAYERS, TriggerQuery triggers = TriggerQuery::Collide) {
-    return Raycast(ray.origin, ray.direction, hit, maxDistance, layerMask, triggers);
-  }
 
   void Attach(Scene& scene) override;
   void FixedStep() override;
+
+  // Registers a live collider or body, unless it is registered already.
+  void Add(Collider& collider);
+  void Add(Rigidbody& body);
 
  private:
   friend class Collider;
   friend class Rigidbody;
 
   BulletWorld& Bullet() { return *bullet_; }
-  void Join(Collider& collider);
-  void Join(Rigidbody& body);
   void Leave(Collider& collider);
   void Leave(Rigidbody& body);
 

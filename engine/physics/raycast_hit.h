@@ -10,11 +10,6 @@ namespace engine {
 
 class Collider;
 
-struct Ray {
-  Vec3 origin;
-  Vec3 direction;  // need not be normalised
-};
-
 // A ray cast without a length limit.
 inline constexpr float UNLIMITED_DISTANCE = std::numeric_limits<float>::infinity();
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "engine/data/type_builder.h"
+#include "engine/frame/module_membership.h"
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/bullet_world.h"
 #include "engine/physics/physics_world.h"
-#include "engine/scene/services.h"
 
 namespace engine {
 
@@ -17,19 +17,19 @@ constexpr float MIN_MASS = 1e-4f;
 
 void Rigidbody::SetMass(float mass) {
   mass_ = std::max(mass, MIN_MASS);
-  if (world_) world_->Bullet().Refresh(*this);
+  SettingsChanged();
 }
 
 void Rigidbody::SetIsKinematic(bool kinematic) {
   if (isKinematic_ == kinematic) return;
   isKinematic_ = kinematic;
-  if (world_) world_->Bullet().Refresh(*this);
+  SettingsChanged();
 }
 
 void Rigidbody::SetUseGravity(bool useGravity) {
   if (useGravity_ == useGravity) return;
   useGravity_ = useGravity;
-  if (world_) world_->Bullet().Refresh(*this);
+  SettingsChanged();
 }
 
 Vec3 Rigidbody::Velocity() const { return proxy_ ? FromBullet(proxy_->body->getLinearVelocity()) : velocity_; }
@@ -95,9 +95,7 @@ bool Rigidbody::IsSleeping() const {
   return !isKinematic_ && proxy_->body->getActivationState() == ISLAND_SLEEPING;
 }
 
-void Rigidbody::OnEnable() {
-  if (PhysicsWorld* world = GetServices().Find<PhysicsWorld>()) world->Join(*this);
-}
+void Rigidbody::OnEnable() { JoinModule<PhysicsWorld>(*this); }
 
 void Rigidbody::OnDisable() {
   if (world_) world_->Leave(*this);
@@ -105,6 +103,10 @@ void Rigidbody::OnDisable() {
 
 void Rigidbody::OnValidate() {
   mass_ = std::max(mass_, MIN_MASS);
+  SettingsChanged();
+}
+
+void Rigidbody::SettingsChanged() {
   if (world_) world_->Bullet().Refresh(*this);
 }
 

@@ -53,6 +53,9 @@ class Rigidbody final : public Component {
   friend class PhysicsWorld;
   friend class BulletWorld;
 
+  // After a change of mass, kinematic or gravity flag.
+  void SettingsChanged();
+
   float mass_ = 1.0f;
   bool isKinematic_ = false;
   bool useGravity_ = true;
