@@ -5,7 +5,6 @@
 #include <map>
 #include <string>
 
-#include "engine/core/log.h"
 #include "engine/data/asset_database.h"
 #include "engine/data/data_source.h"
 #include "engine/data/template.h"
