@@ -7,7 +7,6 @@
 #include "animator_fixture.h"
 #include "engine/data/data_source.h"
 #include "engine/anim/state_behaviour.h"
-#include "engine/core/log.h"
 #include "engine/data/type_builder.h"
 #include "engine/data/value_types.h"
 

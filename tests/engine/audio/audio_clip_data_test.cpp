@@ -2,38 +2,22 @@
 
 #include <cstdint>
 #include <fstream>
+#include <vector>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/data/asset_database.h"
 #include "engine/data/data_source.h"
+#include "support/audio_files.h"
 #include "support/temp_folder.h"
 
 namespace {
 
-// A mono 16-bit WAV of `frames` samples at 22,050 Hz.
-void WriteWav(const std::filesystem::path& path, int frames) {
-  std::ofstream out(path, std::ios::binary);
-  auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-  auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-  out.write("RIFF", 4);
-  u32(36 + frames * 2);
-  out.write("WAVEfmt ", 8);
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(22050);
-  u32(44100);
-  u16(2);
-  u16(16);
-  out.write("data", 4);
-  u32(frames * 2);
-  for (int i = 0; i < frames; ++i) u16(static_cast<uint16_t>(i * 64));
-}
-
 TEST(AudioClipDataTest, AClipDecodesItsFileFromTheDataFolderAndAMissingOneIsReported) {
   test::TempFolder dir;
   std::filesystem::create_directories(dir / "sounds");
-  WriteWav(dir / "sounds/drink.wav", 2205);
+  std::vector<int16_t> ramp(2205);  // a tenth of a second of mono at 22,050 Hz
+  for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<int16_t>(i * 64);
+  test::WriteWav(dir / "sounds/drink.wav", 22050, 1, ramp);
   std::ofstream(dir / "sounds/drink.json") << R"({"type": "AudioClip", "file": "sounds/drink.wav"})";
   std::ofstream(dir / "sounds/hit.json") << R"({"type": "AudioClip", "file": "sounds/hit.wav"})";
   engine::DirectorySource source(dir.Path().string());

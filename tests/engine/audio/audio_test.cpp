@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
@@ -12,6 +11,7 @@
 #include "engine/audio/sdl_audio_backend.h"
 #include "engine/core/log.h"
 #include "engine/frame/frame_driver.h"
+#include "support/audio_files.h"
 #include "support/temp_folder.h"
 
 using engine::AudioClip;
@@ -20,36 +20,10 @@ using engine::AudioMixer;
 
 namespace {
 
-// A clip of constant stereo samples at the mixer's rate, `seconds` long.
-void Fill(AudioClip& clip, float value, float seconds) {
-  clip.SetSamples(std::vector<float>(static_cast<std::size_t>(seconds * AudioData::RATE) * 2, value), 2,
-                  AudioData::RATE);
-}
-
-void WriteWav(const std::filesystem::path& file, int rate, int channels, const std::vector<int16_t>& samples) {
-  std::ofstream out(file, std::ios::binary);
-  auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-  auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-  uint32_t bytes = static_cast<uint32_t>(samples.size() * 2);
-  out << "RIFF";
-  u32(36 + bytes);
-  out << "WAVEfmt ";
-  u32(16);
-  u16(1);
-  u16(static_cast<uint16_t>(channels));
-  u32(static_cast<uint32_t>(rate));
-  u32(static_cast<uint32_t>(rate * channels * 2));
-  u16(static_cast<uint16_t>(channels * 2));
-  u16(16);
-  out << "data";
-  u32(bytes);
-  out.write(reinterpret_cast<const char*>(samples.data()), bytes);
-}
-
 TEST(AudioMixer, SumsItsVoicesAtTheirVolumesAndDropsThemAtTheirEnd) {
   AudioClip a, b;
-  Fill(a, 0.5f, 0.001f);  // 48 frames
-  Fill(b, 0.25f, 0.002f);
+  test::FillClip(a, 0.5f, 0.001f, 2);  // 48 frames
+  test::FillClip(b, 0.25f, 0.002f, 2);
   AudioMixer mixer;
   engine::VoiceId va = mixer.Start(a.Data(), 1.0f, false);
   engine::VoiceId vb = mixer.Start(b.Data(), 0.5f, false);
@@ -67,7 +41,7 @@ TEST(AudioMixer, SumsItsVoicesAtTheirVolumesAndDropsThemAtTheirEnd) {
 
 TEST(AudioMixer, LoopsWhenAskedAndClampsTheSum) {
   AudioClip loud;
-  Fill(loud, 0.8f, 0.001f);
+  test::FillClip(loud, 0.8f, 0.001f, 2);
   AudioMixer mixer;
   engine::VoiceId v = mixer.Start(loud.Data(), 1.0f, true);
   mixer.Start(loud.Data(), 1.0f, false);
@@ -83,7 +57,7 @@ TEST(AudioMixer, LoopsWhenAskedAndClampsTheSum) {
 TEST(AudioClip, ReadsAWavFileIntoTheMixersFormat) {
   test::TempFolder folder;
   std::vector<int16_t> samples(6000, 16384);  // a quarter second of mono at 24 kHz, at half scale
-  WriteWav(folder / "hit.wav", 24000, 1, samples);
+  test::WriteWav(folder / "hit.wav", 24000, 1, samples);
   AudioClip clip;
   ASSERT_TRUE(clip.LoadFile(folder / "hit.wav"));
   EXPECT_NEAR(clip.Length(), 0.25f, 0.002f);
@@ -107,8 +81,8 @@ class AudioSourceTest : public ::testing::Test {
   AudioClip jingle, pop;
 
   AudioSourceTest() {
-    Fill(jingle, 0.1f, 1.0f);
-    Fill(pop, 0.1f, 0.25f);
+    test::FillClip(jingle, 0.1f, 1.0f, 2);
+    test::FillClip(pop, 0.1f, 0.25f, 2);
   }
 };
 
@@ -166,7 +140,7 @@ TEST(SdlAudioBackend, PlaysThroughTheDummyDevice) {
   engine::AudioSystem& audio = driver.AddModule<engine::AudioSystem>(std::move(backend));
   auto& source = driver.GetScene().CreateObject("speaker").AddComponent<engine::AudioSource>();
   AudioClip clip;
-  Fill(clip, 0.1f, 10.0f);
+  test::FillClip(clip, 0.1f, 10.0f, 2);
   source.clip = clip;
   source.Play();
   driver.Step(0.1f);

@@ -7,6 +7,7 @@
 #include "engine/data/data_source.h"
 #include "engine/data/template.h"
 #include "engine/frame/frame_driver.h"
+#include "support/data_errors.h"
 #include "support/data_types.h"
 
 using engine::AssetDatabase;
@@ -29,12 +30,6 @@ const char* DOOR = R"({"type": "Template", "root": {
   "children": [{"name": "Frame", "components": [{"type": "TestMover", "label": "frame"}],
                 "children": [{"name": "Model"}]}]}})";
 
-std::string Join(const std::vector<DataError>& errors) {
-  std::string out;
-  for (const DataError& e : errors) out += e.Format() + "\n";
-  return out;
-}
-
 struct Loaded {
   MemorySource source;
   AssetDatabase db;
@@ -43,7 +38,7 @@ struct Loaded {
 
 TEST(AssetDatabaseTest, LoadsAssetsAndTemplatesWithTheirReferences) {
   Loaded data({{"styles/karate.json", STYLE}, {"models/enemy.json", ENEMY}, {"props/door.json", DOOR}});
-  ASSERT_TRUE(data.db.Errors().empty()) << Join(data.db.Errors());
+  ASSERT_TRUE(data.db.Errors().empty()) << test::ErrorLines(data.db.Errors());
   auto* style = data.db.Find<DataStyle>("styles/karate");
   ASSERT_NE(style, nullptr);
   EXPECT_EQ(style->Name(), "karate");
@@ -72,7 +67,7 @@ TEST(AssetDatabaseTest, InstancesPointIntoThemselvesAndAtTheSharedAssets) {
                   {"template": "props/door", "name": "Left", "position": [-1, 0, 5]},
                   {"template": "props/door", "name": "Right", "position": [1, 0, 5],
                    "changes": [{"object": ".", "component": "TestMover", "fields": {"speed": 7}}]}]}})"}});
-  ASSERT_TRUE(data.db.Errors().empty()) << Join(data.db.Errors());
+  ASSERT_TRUE(data.db.Errors().empty()) << test::ErrorLines(data.db.Errors());
   engine::FrameDriver driver;
   GameObject& level = data.db.Find<Template>("levels/one")->Instantiate(driver.GetScene());
   engine::Transform* left = level.GetTransform().Find("Left");
@@ -105,7 +100,7 @@ TEST_P(BrokenFileTest, GivesOneClearErrorAtTheRightPath) {
   std::map<std::string, std::string> files = {{"styles/karate.json", STYLE}, {"models/enemy.json", ENEMY}};
   for (const auto& [name, text] : c.files) files[name] = text;
   Loaded data(files);
-  ASSERT_EQ(data.db.Errors().size(), 1u) << Join(data.db.Errors());
+  ASSERT_EQ(data.db.Errors().size(), 1u) << test::ErrorLines(data.db.Errors());
   const DataError& e = data.db.Errors()[0];
   EXPECT_EQ(e.file, c.file);
   EXPECT_EQ(e.jsonPath, c.jsonPath);
@@ -159,7 +154,8 @@ TEST(AssetDatabaseTest, TemplatesIncludingEachOtherAreBothRefused) {
                {"b.json", R"({"type": "Template", "root": {"children": [{"template": "a"}]}})"}});
   EXPECT_FALSE(data.db.Find<Template>("a")->IsValid());
   EXPECT_FALSE(data.db.Find<Template>("b")->IsValid());
-  EXPECT_NE(Join(data.db.Errors()).find("includes itself (a -> b -> a)"), std::string::npos) << Join(data.db.Errors());
+  EXPECT_NE(test::ErrorLines(data.db.Errors()).find("includes itself (a -> b -> a)"), std::string::npos)
+      << test::ErrorLines(data.db.Errors());
 }
 
 TEST(AssetDatabaseTest, ABrokenFileLeavesTheOthersLoadedAndItsTemplateUnusable) {
@@ -181,7 +177,7 @@ TEST(AssetDatabaseTest, HostileDepthIsRefusedNotRecursedInto) {
   deep += "}";
   Loaded data({{"deep.json", deep}});
   EXPECT_FALSE(data.db.Find<Template>("deep")->IsValid());
-  EXPECT_NE(Join(data.db.Errors()).find("nested deeper than"), std::string::npos);
+  EXPECT_NE(test::ErrorLines(data.db.Errors()).find("nested deeper than"), std::string::npos);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/data/data_source.h"
 #include "engine/data/template.h"
 #include "engine/scene/scene.h"
+#include "support/data_errors.h"
 #include "support/data_types.h"
 
 using engine::AssetDatabase;
@@ -16,12 +17,6 @@ using engine::Template;
 using test::DataMover;
 
 namespace {
-
-std::string Errors(const AssetDatabase& db) {
-  std::string out;
-  for (const auto& e : db.Errors()) out += e.Format() + "\n";
-  return out;
-}
 
 const std::map<std::string, std::string> FILES = {
     {"styles/karate.json", R"({"type": "TestStyle", "color": [0.2, 0.3, 1, 1], "timing": {"hitTime": 0.6, "multiplier": 1.5},
@@ -46,13 +41,13 @@ TEST(RoundTripTest, LoadSaveLoadGivesTheSameFilesByteForByte) {
   MemorySource first(FILES);
   AssetDatabase db;
   db.Load(first);
-  ASSERT_TRUE(db.Errors().empty()) << Errors(db);
+  ASSERT_TRUE(db.Errors().empty()) << test::ErrorLines(db.Errors());
 
   MemorySource second;
   for (engine::Asset* asset : db.All()) second.Set(asset->Path() + ".json", db.Save(*asset));
   AssetDatabase again;
   again.Load(second);
-  ASSERT_TRUE(again.Errors().empty()) << Errors(again);
+  ASSERT_TRUE(again.Errors().empty()) << test::ErrorLines(again.Errors());
   for (engine::Asset* asset : again.All()) {
     EXPECT_EQ(again.Save(*asset), *second.Read(asset->Path() + ".json")) << asset->Path();
   }
@@ -119,7 +114,7 @@ TEST(RoundTripTest, AnEditedCopySavesTheEditsAsChangesOfItsInstances) {
   saved.Set("levels/one.json", db.SaveTemplateTree(*levelTemplate, copy));
   AssetDatabase reloaded;
   reloaded.Load(saved);
-  ASSERT_TRUE(reloaded.Errors().empty()) << Errors(reloaded) << *saved.Read("levels/one.json");
+  ASSERT_TRUE(reloaded.Errors().empty()) << test::ErrorLines(reloaded.Errors()) << *saved.Read("levels/one.json");
   GameObject& level = *reloaded.Find<Template>("levels/one")->Root();
   engine::Transform* reloadedRight = level.GetTransform().Find("Doors/Right");
   EXPECT_EQ(reloadedRight->GetComponent<DataMover>()->laps, 3);

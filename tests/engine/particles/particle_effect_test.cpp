@@ -1,8 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include "engine/data/type_registry.h"
 #include "engine/frame/frame_driver.h"
 #include "engine/particles/particle_effect.h"

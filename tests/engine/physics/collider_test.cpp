@@ -1,11 +1,9 @@
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/data/type_registry.h"
 #include "physics_fixture.h"
 #include "support/expect_near.h"
 
-using engine::Bounds;
 using engine::GameObject;
 using engine::Vec3;
 
@@ -13,36 +11,31 @@ namespace {
 
 class ColliderTest : public test::PhysicsTest {};
 
-void ExpectBounds(const Bounds& b, Vec3 center, Vec3 extents) {
-  test::ExpectNear(b.center, center);
-  test::ExpectNear(b.extents, extents);
-}
-
 TEST_F(ColliderTest, BoundsFollowCentreTurnAndScale) {
   GameObject& o = Object("o", {1, 2, 3});
   o.GetTransform().SetLocalEulerAngles({0, 90, 0});
   auto& box = Box(o, {1, 2, 4});
   box.SetCenter({0, 0, 1});  // along the object's forward, which now points along +x
-  ExpectBounds(box.GetBounds(), {2, 2, 3}, {2, 1, 0.5f});
+  test::ExpectBounds(box.GetBounds(), {2, 2, 3}, {2, 1, 0.5f});
 
   GameObject& s = Object("s", {0, 0, 0});
   s.GetTransform().SetLocalScale({1, 3, -2});
   auto& sphere = s.AddComponent<engine::SphereCollider>();
-  ExpectBounds(sphere.GetBounds(), {0, 0, 0}, {1.5f, 1.5f, 1.5f});
+  test::ExpectBounds(sphere.GetBounds(), {0, 0, 0}, {1.5f, 1.5f, 1.5f});
 
   GameObject& c = Object("c", {0, 0, 0});
   c.GetTransform().SetLocalScale({2, 3, 1});
   auto& capsule = c.AddComponent<engine::CapsuleCollider>();  // radius 0.5, height 2, along y
-  ExpectBounds(capsule.GetBounds(), {0, 0, 0}, {1, 3, 1});
+  test::ExpectBounds(capsule.GetBounds(), {0, 0, 0}, {1, 3, 1});
   capsule.SetHeight(0.5f);  // shorter than its width: a ball
-  ExpectBounds(capsule.GetBounds(), {0, 0, 0}, {1, 1, 1});
+  test::ExpectBounds(capsule.GetBounds(), {0, 0, 0}, {1, 1, 1});
 }
 
 TEST_F(ColliderTest, BoundsAreReportedWhileDisabledToo) {
   GameObject& o = Object("o", {0, 4, 0});
   auto& box = Box(o, {2, 2, 2});
   box.SetEnabled(false);
-  ExpectBounds(box.GetBounds(), {0, 4, 0}, {1, 1, 1});
+  test::ExpectBounds(box.GetBounds(), {0, 4, 0}, {1, 1, 1});
 }
 
 TEST_F(ColliderTest, PhysicsTypesAreRegisteredWithTheirDataFields) {

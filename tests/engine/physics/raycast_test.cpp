@@ -1,8 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include "engine/physics/physics_layers.h"
 #include "physics_fixture.h"
 #include "support/expect_near.h"

@@ -61,10 +61,6 @@ class Collector {
     std::lock_guard lock(mutex_);
     return accepted_;
   }
-  int Requests() {
-    std::lock_guard lock(mutex_);
-    return requests_;
-  }
 
  private:
   void Serve() {
@@ -77,7 +73,6 @@ class Collector {
       {
         // Recorded before the answer goes out: the client may look as soon as it has it.
         std::lock_guard lock(mutex_);
-        ++requests_;
         if (status / 100 == 2) accepted_.push_back(request.substr(request.find("\r\n\r\n") + 4));
       }
       std::string answer = "HTTP/1.1 " + std::to_string(status) + " X\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
@@ -108,7 +103,6 @@ class Collector {
   std::thread thread_;
   std::mutex mutex_;
   std::vector<std::string> accepted_;
-  int requests_ = 0;
 };
 
 class AnalyticsTest : public ::testing::Test {

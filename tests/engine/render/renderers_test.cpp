@@ -5,20 +5,11 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
+#include "support/expect_near.h"
 
-using engine::Bounds;
 using engine::Vec3;
 
 namespace {
-
-void ExpectBounds(const Bounds& b, Vec3 centre, Vec3 extents) {
-  EXPECT_NEAR(b.center.x, centre.x, 1e-5f);
-  EXPECT_NEAR(b.center.y, centre.y, 1e-5f);
-  EXPECT_NEAR(b.center.z, centre.z, 1e-5f);
-  EXPECT_NEAR(b.extents.x, extents.x, 1e-5f);
-  EXPECT_NEAR(b.extents.y, extents.y, 1e-5f);
-  EXPECT_NEAR(b.extents.z, extents.z, 1e-5f);
-}
 
 class RenderersTest : public ::testing::Test {
  protected:
@@ -68,12 +59,12 @@ TEST_F(RenderersTest, MeshBoundsFollowTheShapeAndTheTransform) {
   auto& mesh = object.AddComponent<engine::MeshRenderer>();
   object.GetTransform().SetPosition({1, 2, 3});
   object.GetTransform().SetLocalScale({2, 1, 1});
-  ExpectBounds(mesh.WorldBounds(), {1, 2, 3}, {1, 0.5f, 0.5f});
+  test::ExpectBounds(mesh.WorldBounds(), {1, 2, 3}, {1, 0.5f, 0.5f}, 1e-5f);
   object.GetTransform().SetEulerAngles({0, 90, 0});
-  ExpectBounds(mesh.WorldBounds(), {1, 2, 3}, {0.5f, 0.5f, 1});
+  test::ExpectBounds(mesh.WorldBounds(), {1, 2, 3}, {0.5f, 0.5f, 1}, 1e-5f);
   mesh.mesh = engine::MeshKind::Capsule;
   object.GetTransform().SetLocalScale({1, 1, 1});
-  ExpectBounds(mesh.WorldBounds(), {1, 2, 3}, {0.5f, 1, 0.5f});
+  test::ExpectBounds(mesh.WorldBounds(), {1, 2, 3}, {0.5f, 1, 0.5f}, 1e-5f);
 }
 
 TEST_F(RenderersTest, SpriteBoundsAreItsSizeInUnitsAroundThePivot) {
@@ -81,9 +72,9 @@ TEST_F(RenderersTest, SpriteBoundsAreItsSizeInUnitsAroundThePivot) {
   sprite.size = {200, 100};
   sprite.pivot = {0, 0};
   auto& r = object.AddComponent<engine::SpriteRenderer>();
-  ExpectBounds(r.LocalBounds(), {}, {});
+  test::ExpectBounds(r.LocalBounds(), {}, {}, 1e-5f);
   r.sprite = sprite;
-  ExpectBounds(r.LocalBounds(), {1, 0.5f, 0}, {1, 0.5f, 0});
+  test::ExpectBounds(r.LocalBounds(), {1, 0.5f, 0}, {1, 0.5f, 0}, 1e-5f);
 }
 
 TEST_F(RenderersTest, LinePointsAreWorldPointsUnlessTheLineIsInItsObjectsSpace) {
@@ -94,9 +85,9 @@ TEST_F(RenderersTest, LinePointsAreWorldPointsUnlessTheLineIsInItsObjectsSpace) 
   EXPECT_EQ(line.PositionCount(), 3);
   EXPECT_EQ(line.GetPosition(2), (Vec3{0, 0, 8}));
   object.GetTransform().SetPosition({10, 0, 0});
-  ExpectBounds(line.WorldBounds(), {0, 1, 4}, {0, 1, 4});
+  test::ExpectBounds(line.WorldBounds(), {0, 1, 4}, {0, 1, 4}, 1e-5f);
   line.useWorldSpace = false;
-  ExpectBounds(line.WorldBounds(), {10, 1, 4}, {0, 1, 4});
+  test::ExpectBounds(line.WorldBounds(), {10, 1, 4}, {0, 1, 4}, 1e-5f);
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +28,7 @@
 #include "game/interface/sound_set.h"
 #include "game/interface/update_label_behaviour.h"
 #include "game/interface/vibration_behaviour.h"
+#include "support/data_errors.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -183,18 +183,12 @@ struct InterfaceRun {
   }
 };
 
-std::string Errors(const engine::AssetDatabase& db) {
-  std::string out;
-  for (const auto& e : db.Errors()) out += e.Format() + "\n";
-  return out;
-}
-
 TEST(InterfaceScene, PauseHoldsEverythingOnGameTimeAndTheSoundSwitchSurvivesTheRun) {
   test::TempFolder dir;
   const auto prefs = dir / "prefs.json";
   {
     InterfaceRun run(prefs);
-    ASSERT_TRUE(run.db.Errors().empty()) << Errors(run.db);
+    ASSERT_TRUE(run.db.Errors().empty()) << test::ErrorLines(run.db.Errors());
     ASSERT_NE(run.hud, nullptr);
     int covered = 0;
     run.Asset<EventChannel<>>("channels/covered").AddListener([&] { ++covered; });

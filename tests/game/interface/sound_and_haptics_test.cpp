@@ -19,6 +19,7 @@
 #include "game/interface/audio_behaviour.h"
 #include "game/interface/sound_set.h"
 #include "game/interface/vibration_behaviour.h"
+#include "support/audio_files.h"
 
 using ::testing::ElementsAre;
 using Verdane::Managers::AudioBehaviour;
@@ -26,11 +27,6 @@ using Verdane::Managers::SoundSet;
 using Verdane::Managers::VibrationBehaviour;
 
 namespace {
-
-void Fill(engine::AudioClip& clip, float seconds) {
-  clip.SetSamples(std::vector<float>(static_cast<std::size_t>(seconds * engine::AudioData::RATE), 0.5f), 1,
-                  engine::AudioData::RATE);
-}
 
 class SoundTest : public ::testing::Test {
  protected:
@@ -44,9 +40,9 @@ class SoundTest : public ::testing::Test {
   AudioBehaviour& player = object.AddComponent<AudioBehaviour>();
 
   void SetUp() override {
-    Fill(a, 1.0f);
-    Fill(b, 1.0f);
-    Fill(c, 1.0f);
+    test::FillClip(a, 0.5f, 1.0f, 1);
+    test::FillClip(b, 0.5f, 1.0f, 1);
+    test::FillClip(c, 0.5f, 1.0f, 1);
     audioOn.SetValue(true);
     player.audioStatus = audioOn;
     player.audioSource = source;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/frame/frame_driver.h"
@@ -28,12 +27,7 @@ class GameAnalyticsAdapterTest : public ::testing::Test {
     return settings;
   }
 
-  std::string EventLog() {
-    std::ifstream in(dir / "events.jsonl");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::string EventLog() { return test::TempFolder::Read(dir / "events.jsonl"); }
   // Every slot assigned but empty, so only what a case sets is reported.
   void Unassigned() {
     ValueRef<int> none;

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/data/template.h"
 #include "engine/particles/particle_effect.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
@@ -23,11 +22,6 @@ class DoorTest : public test::RunnerTest {
     karate = Style("styles/karate");
     boxing = Style("styles/boxing");
     RecordStyles("channels/style-change", raised);
-  }
-  Door& PlaceDoor(const char* file, float x, float z) {
-    engine::GameObject& door = db.Find<engine::Template>(file)->Instantiate(scene);
-    door.GetTransform().SetPosition({x, 0, z});
-    return *door.GetComponent<Door>();
   }
   // The character: a kinematic body with a box a little wider than half a door.
   engine::GameObject& Runner(float x, const char* tag = "Player") {
@@ -55,8 +49,8 @@ TEST_F(DoorTest, OfTwoAdjacentDoorsTheForwardRayPicksTheOneAheadOnly) {
   for (const Case& c : cases) {
     raised.clear();
     scene.Clear();
-    PlaceDoor("doors/karate-door", -1, 5);
-    PlaceDoor("doors/boxing-door", 1, 5);
+    Place<Door>("doors/karate-door", {-1, 0, 5});
+    Place<Door>("doors/boxing-door", {1, 0, 5});
     engine::GameObject& runner = Runner(c.x);
     RunFrom(runner, 0, 8);
     EXPECT_EQ(raised, std::vector<std::string>{c.expected}) << "runner at x = " << c.x;
@@ -64,7 +58,7 @@ TEST_F(DoorTest, OfTwoAdjacentDoorsTheForwardRayPicksTheOneAheadOnly) {
 }
 
 TEST_F(DoorTest, ADoorPassedTwiceRaisesItsStyleTwiceAndPlaysItsEffect) {
-  Door& door = PlaceDoor("doors/karate-door", 0, 5);
+  Door& door = Place<Door>("doors/karate-door", {0, 0, 5});
   engine::GameObject& runner = Runner(0);
   auto* sparkle = door.GetComponentInChildren<engine::ParticleEffect>();
   ASSERT_NE(sparkle, nullptr);
@@ -76,7 +70,7 @@ TEST_F(DoorTest, ADoorPassedTwiceRaisesItsStyleTwiceAndPlaysItsEffect) {
 }
 
 TEST_F(DoorTest, OnlyThePlayerTagCountsAndARayThatMissesTheDoorRaisesNothing) {
-  Door& door = PlaceDoor("doors/karate-door", 0, 5);
+  Door& door = Place<Door>("doors/karate-door", {0, 0, 5});
   engine::GameObject& stranger = Runner(0, "Untagged");
   RunFrom(stranger, 0, 8);
   EXPECT_TRUE(raised.empty());
@@ -91,7 +85,7 @@ TEST_F(DoorTest, OnlyThePlayerTagCountsAndARayThatMissesTheDoorRaisesNothing) {
 }
 
 TEST_F(DoorTest, SetStyleRebuildsTheModelButKeepsTheDoorsOwnStyle) {
-  Door& door = PlaceDoor("doors/karate-door", 0, 5);
+  Door& door = Place<Door>("doors/karate-door", {0, 0, 5});
   engine::GameObject& fallback = *door.defaultModel;
   driver.Step(FRAME);  // before its first frame the door builds its style's look
   engine::Ref<engine::GameObject> first = door.Model();
@@ -116,7 +110,7 @@ TEST_F(DoorTest, SetStyleRebuildsTheModelButKeepsTheDoorsOwnStyle) {
 }
 
 TEST_F(DoorTest, WithoutADefaultModelADoorNeverBuildsOne) {
-  Door& door = PlaceDoor("doors/karate-door", 0, 5);
+  Door& door = Place<Door>("doors/karate-door", {0, 0, 5});
   door.defaultModel = nullptr;
   int children = door.GetTransform().ChildCount();
   driver.Step(FRAME);

@@ -6,7 +6,6 @@
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
 #include "engine/core/random.h"
-#include "engine/data/template.h"
 #include "engine/particles/particle_effect.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
@@ -30,11 +29,6 @@ class EnemyFightTest : public test::RunnerTest {
     fights = db.Find<EventChannel<FightingStyle>>("channels/enemy-fight");
     RecordStyles("channels/enemy-fight", raised);
   }
-  EnemyFight& PlaceEnemy(const char* file, engine::Vec3 at = {0, 0, 10}) {
-    engine::GameObject& enemy = db.Find<engine::Template>(file)->Instantiate(scene);
-    enemy.GetTransform().SetPosition(at);
-    return *enemy.GetComponent<EnemyFight>();
-  }
   engine::BoxCollider& Player(engine::Vec3 at) {
     engine::GameObject& player = scene.CreateObject("Player");
     player.SetTag("Player");
@@ -49,7 +43,7 @@ class EnemyFightTest : public test::RunnerTest {
 };
 
 TEST_F(EnemyFightTest, SetStylePicksOneOfTheStylesModelsAndDrawsOnlyWhenThereIsAChoice) {
-  EnemyFight& enemy = PlaceEnemy("enemies/plain-enemy");
+  EnemyFight& enemy = Place<EnemyFight>("enemies/plain-enemy", {0, 0, 10});
   engine::GameObject& fallback = *enemy.defaultModel;
   struct Case {
     const char* style;
@@ -84,7 +78,7 @@ TEST_F(EnemyFightTest, SetStylePicksOneOfTheStylesModelsAndDrawsOnlyWhenThereIsA
 }
 
 TEST_F(EnemyFightTest, BothOfTwoModelsComeUp) {
-  EnemyFight& enemy = PlaceEnemy("enemies/plain-enemy");
+  EnemyFight& enemy = Place<EnemyFight>("enemies/plain-enemy", {0, 0, 10});
   std::vector<std::string> seen;
   for (int i = 0; i < 40; ++i) {
     enemy.SetStyle(Style("styles/karate"));
@@ -95,7 +89,7 @@ TEST_F(EnemyFightTest, BothOfTwoModelsComeUp) {
 }
 
 TEST_F(EnemyFightTest, WithoutADefaultModelSetStyleOnlyStoresTheStyle) {
-  EnemyFight& enemy = PlaceEnemy("enemies/plain-enemy");
+  EnemyFight& enemy = Place<EnemyFight>("enemies/plain-enemy", {0, 0, 10});
   enemy.defaultModel = nullptr;
   int children = enemy.GetTransform().ChildCount();
   enemy.SetStyle(Style("styles/karate"));
@@ -115,7 +109,7 @@ TEST_F(EnemyFightTest, APunchGoesAwayFromThePlayerHorizontally) {
   };
   for (const Case& c : cases) {
     scene.Clear();
-    EnemyFight& enemy = PlaceEnemy("enemies/judo-enemy");
+    EnemyFight& enemy = Place<EnemyFight>("enemies/judo-enemy", {0, 0, 10});
     engine::BoxCollider& player = Player(c.player);
     driver.Run(2, FRAME);  // the enemy builds its ragdoll model, the ragdoll starts kinematic
     auto* ragdoll = enemy.GetComponentInChildren<Ragdoller>();
@@ -144,7 +138,7 @@ TEST_F(EnemyFightTest, TheEnemyFallsWhenTheCharactersAttackLandsAndReactsOnce) {
   character.defaultModel = *fallback.GetComponent<engine::Animator>();
   fights->AddListener([&](const engine::Ref<FightingStyle>&) { character.TriggerAnimatorAttack(); });
 
-  EnemyFight& enemy = PlaceEnemy("enemies/karate-enemy");
+  EnemyFight& enemy = Place<EnemyFight>("enemies/karate-enemy", {0, 0, 10});
   engine::BoxCollider& player = Player({0, 0, 0});
   driver.Step(FRAME);
   character.SetFightingStyle(Style("styles/karate"));  // hit time 0.6 at 1.5: lands after 0.4 s
@@ -174,7 +168,7 @@ TEST_F(EnemyFightTest, TheEnemyFallsWhenTheCharactersAttackLandsAndReactsOnce) {
 }
 
 TEST_F(EnemyFightTest, AgainstACharacterWithoutAStyleTheEnemyFallsInTheNextFrame) {
-  EnemyFight& enemy = PlaceEnemy("enemies/judo-enemy");
+  EnemyFight& enemy = Place<EnemyFight>("enemies/judo-enemy", {0, 0, 10});
   engine::BoxCollider& player = Player({0, 0, 8});
   driver.Step(FRAME);
   enemy.OnTriggerEnter(player);
@@ -190,8 +184,8 @@ TEST_F(EnemyFightTest, AnEnemyWithoutAStyleRaisesNoneAndCostsTheRightLossOnlyAga
   character.energy = energy;
   character.fightingStyle = *characterStyle;
   fights->AddListener([&](const engine::Ref<FightingStyle>& s) { character.LoseEnergyFromEnemy(s); });
-  EnemyFight& plain = PlaceEnemy("enemies/plain-enemy");
-  EnemyFight& second = PlaceEnemy("enemies/plain-enemy", {3, 0, 10});
+  EnemyFight& plain = Place<EnemyFight>("enemies/plain-enemy", {0, 0, 10});
+  EnemyFight& second = Place<EnemyFight>("enemies/plain-enemy", {3, 0, 10});
   engine::BoxCollider& player = Player({0, 0, 8});
   driver.Step(FRAME);
   ASSERT_FLOAT_EQ(energy.GetValue(), 25.0f);
@@ -206,7 +200,7 @@ TEST_F(EnemyFightTest, AnEnemyWithoutAStyleRaisesNoneAndCostsTheRightLossOnlyAga
 }
 
 TEST_F(EnemyFightTest, OtherTagsAreIgnored) {
-  EnemyFight& enemy = PlaceEnemy("enemies/judo-enemy");
+  EnemyFight& enemy = Place<EnemyFight>("enemies/judo-enemy", {0, 0, 10});
   engine::BoxCollider& stranger = Player({0, 0, 8});
   stranger.GetGameObject().SetTag("Untagged");
   driver.Step(FRAME);

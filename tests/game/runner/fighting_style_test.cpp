@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "engine/data/type_builder.h"
 #include "engine/frame/frame_driver.h"
 #include "game/runner/energy_data.h"
 #include "game/runner/fighting_style.h"

@@ -10,6 +10,7 @@
 
 #include "engine/data/asset_database.h"
 #include "engine/data/data_source.h"
+#include "engine/data/template.h"
 #include "engine/frame/frame_driver.h"
 #include "engine/physics/physics_world.h"
 #include "game/runner/fighting_style.h"
@@ -30,6 +31,13 @@ class RunnerTest : public ::testing::Test {
   }
 
   FightingStyle* Style(const std::string& path) const { return db.Find<FightingStyle>(path); }
+  // Places an instance of the template `file` at `at` and hands back its `T`.
+  template <class T>
+  T& Place(const std::string& file, engine::Vec3 at) {
+    engine::GameObject& placed = db.Find<engine::Template>(file)->Instantiate(scene);
+    placed.GetTransform().SetPosition(at);
+    return *placed.GetComponent<T>();
+  }
   // Writes down the path of every style raised on the channel, "none" for none.
   void RecordStyles(const std::string& channel, std::vector<std::string>& into) {
     db.Find<EventChannel<FightingStyle>>(channel)->AddListener(

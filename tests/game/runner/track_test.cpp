@@ -197,11 +197,6 @@ class TrackPieceTest : public test::RunnerTest {
     runner->sideSpeed = 5.0f;
     runner->currentSpeedScale = speedScale;
   }
-  TrackPiece& Place(const char* name, float z) {
-    engine::GameObject& piece = db.Find<engine::Template>(std::string("pieces/") + name)->Instantiate(scene);
-    piece.GetTransform().SetPosition({0, 0, z});
-    return *piece.GetComponent<TrackPiece>();
-  }
   void Probe(std::initializer_list<float> zs) {
     runner->body = nullptr;  // the hero is moved by hand
     for (float z : zs) {
@@ -212,7 +207,7 @@ class TrackPieceTest : public test::RunnerTest {
 };
 
 TEST_F(TrackPieceTest, ATurnHandsItsArcToTheRunnerOnce) {
-  TrackPiece& turn = Place("left", 5);
+  TrackPiece& turn = Place<TrackPiece>("pieces/left", {0, 0, 5});
   driver.Step(FRAME);
   runner->Move(false);
   float elapsed = 0.0f;
@@ -231,7 +226,7 @@ TEST_F(TrackPieceTest, ATurnHandsItsArcToTheRunnerOnce) {
 }
 
 TEST_F(TrackPieceTest, ATurnEnteredTwiceStartsOnlyOnce) {
-  Place("left", 5);
+  Place<TrackPiece>("pieces/left", {0, 0, 5});
   driver.Step(FRAME);
   Probe({0, 5});
   EXPECT_EQ(runner->CurrentPhase(), RunnerController::Phase::Turn);
@@ -241,8 +236,8 @@ TEST_F(TrackPieceTest, ATurnEnteredTwiceStartsOnlyOnce) {
 }
 
 TEST_F(TrackPieceTest, AStraightPieceOrAStrangerDoesNothing) {
-  TrackPiece& gate = Place("gate", 5);
-  TrackPiece& turn = Place("left", 20);
+  TrackPiece& gate = Place<TrackPiece>("pieces/gate", {0, 0, 5});
+  TrackPiece& turn = Place<TrackPiece>("pieces/left", {0, 0, 20});
   driver.Step(FRAME);
   runner->SetReady();
   Probe({0, 5, 0, 5});
@@ -255,7 +250,7 @@ TEST_F(TrackPieceTest, AStraightPieceOrAStrangerDoesNothing) {
 }
 
 TEST_F(TrackPieceTest, ATurnWithoutAHookLeavesTheRunnerGoingStraight) {
-  TrackPiece& turn = Place("left", 5);
+  TrackPiece& turn = Place<TrackPiece>("pieces/left", {0, 0, 5});
   turn.endHook = nullptr;
   driver.Step(FRAME);
   runner->SetReady();

@@ -5,7 +5,6 @@
 #include <map>
 #include <string>
 
-#include "engine/core/log.h"
 #include "engine/data/asset_database.h"
 #include "engine/data/data_source.h"
 #include "engine/data/template.h"
@@ -18,6 +17,7 @@
 #include "game/shared/shared_list.h"
 #include "game/shared/shared_variable.h"
 #include "game/shared/value_ref_type.h"
+#include "support/data_errors.h"
 
 namespace {
 
@@ -72,17 +72,11 @@ const std::map<std::string, std::string> KINDS = {
          "response": [{"object": "Bar", "component": "TestSpeedometer", "operation": "Show"}]}],
       "children": [{"name": "Bar", "components": [{"type": "TestSpeedometer", "speed": {"constant": "tuning/side"}}]}]}})"}};
 
-std::string Errors(const AssetDatabase& db) {
-  std::string out;
-  for (const auto& e : db.Errors()) out += e.Format() + "\n";
-  return out;
-}
-
 TEST(SharedDataTest, EveryKindLoadsAndSavesBackTheSame) {
   MemorySource source(KINDS);
   AssetDatabase db;
   db.Load(source);
-  ASSERT_TRUE(db.Errors().empty()) << Errors(db);
+  ASSERT_TRUE(db.Errors().empty()) << test::ErrorLines(db.Errors());
   EXPECT_EQ(db.Find<SharedVariable<float>>("vars/speed")->GetValue(), 8.0f);
   EXPECT_EQ(db.Find<SharedVariable<std::string>>("vars/label")->GetValue(), "level");
   EXPECT_EQ(db.Find<SharedConstant<engine::Vec2>>("tuning/track")->GetValue(), engine::Vec2(4, 2));
@@ -93,7 +87,7 @@ TEST(SharedDataTest, EveryKindLoadsAndSavesBackTheSame) {
   for (engine::Asset* asset : db.All()) saved.Set(asset->Path() + ".json", db.Save(*asset));
   AssetDatabase again;
   again.Load(saved);
-  ASSERT_TRUE(again.Errors().empty()) << Errors(again);
+  ASSERT_TRUE(again.Errors().empty()) << test::ErrorLines(again.Errors());
   for (engine::Asset* asset : again.All()) EXPECT_EQ(again.Save(*asset), *saved.Read(asset->Path() + ".json"));
 }
 
@@ -101,7 +95,7 @@ TEST(SharedDataTest, WiringFromDataRunsInTheGame) {
   MemorySource source(KINDS);
   AssetDatabase db;
   db.Load(source);
-  ASSERT_TRUE(db.Errors().empty()) << Errors(db);
+  ASSERT_TRUE(db.Errors().empty()) << test::ErrorLines(db.Errors());
   engine::FrameDriver driver;
   engine::GameObject& hud = db.Find<Template>("levels/hud")->Instantiate(driver.GetScene());
   auto* top = hud.GetComponent<Speedometer>();
@@ -136,7 +130,7 @@ TEST_P(BrokenBindingTest, IsRefusedAtLoadWithItsPath) {
   MemorySource source(files);
   AssetDatabase db;
   db.Load(source);
-  ASSERT_EQ(db.Errors().size(), 1u) << Errors(db);
+  ASSERT_EQ(db.Errors().size(), 1u) << test::ErrorLines(db.Errors());
   EXPECT_EQ(db.Errors()[0].file, "levels/broken.json");
   EXPECT_EQ(db.Errors()[0].jsonPath, GetParam().jsonPath);
   EXPECT_NE(db.Errors()[0].message.find(GetParam().message), std::string::npos) << db.Errors()[0].Format();
@@ -171,7 +165,7 @@ TEST(SharedDataTest, AValueRefToAConstantIsSavedAsSuchAndAMissingVariableStaysUn
   MemorySource source(files);
   AssetDatabase db;
   db.Load(source);
-  ASSERT_TRUE(db.Errors().empty()) << Errors(db);
+  ASSERT_TRUE(db.Errors().empty()) << test::ErrorLines(db.Errors());
   auto* unset = db.Find<Template>("levels/unset")->Root()->GetComponent<Speedometer>();
   EXPECT_FALSE(unset->speed.IsAssigned());
   std::string hud = db.Save(*db.Find("levels/hud"));

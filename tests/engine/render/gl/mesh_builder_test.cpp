@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "support/expect_near.h"
+
 namespace {
 
 using engine::MeshKind;
@@ -43,12 +45,8 @@ TEST_P(MeshBuilderTest, FillsTheBoundsTheRendererReports) {
   }
   const Vec3 wantLo = expected.Min();
   const Vec3 wantHi = expected.Max();
-  EXPECT_NEAR(lo.x, wantLo.x, 1e-4f);
-  EXPECT_NEAR(lo.y, wantLo.y, 1e-4f);
-  EXPECT_NEAR(lo.z, wantLo.z, 1e-4f);
-  EXPECT_NEAR(hi.x, wantHi.x, 1e-4f);
-  EXPECT_NEAR(hi.y, wantHi.y, 1e-4f);
-  EXPECT_NEAR(hi.z, wantHi.z, 1e-4f);
+  test::ExpectNear(lo, wantLo);
+  test::ExpectNear(hi, wantHi);
 }
 
 TEST_P(MeshBuilderTest, NormalsAreUnitAndPointOutwards) {
