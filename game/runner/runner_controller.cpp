@@ -57,7 +57,7 @@ void RunnerController::Update() {
 }
 
 void RunnerController::Steer(float dt) {
-  std::vector<engine::Touch> touches = InputHelper::GetTouches(*this);
+  const auto& touches = InputHelper::GetTouches(*this);
   if (touches.empty() || InputHelper::IsPointerOverInterface(*this, touches.front().position)) return;
   if (phase == Phase::Ready) {
     StopAllRoutines();
