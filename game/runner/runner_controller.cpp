@@ -232,10 +232,3 @@ void RunnerController::Reflect(engine::TypeBuilder<RunnerController>& type) {
 }
 
 ENGINE_REGISTER(RunnerController, engine::Component)
-
-namespace {
-using Phase = RunnerController::Phase;
-[[maybe_unused]] const bool phases = engine::RegisterEnum<Phase>(
-    "Phase", {{"Uncontrolled", Phase::Uncontrolled}, {"Ready", Phase::Ready}, {"Run", Phase::Run},
-              {"Turn", Phase::Turn}, {"Stop", Phase::Stop}});
-}
