@@ -59,18 +59,14 @@ BENCHMARK(BM_VirtualLoop);
 void BM_VirtualLoopAmongIdle(benchmark::State& state) { VirtualLoop(state, true); }
 BENCHMARK(BM_VirtualLoopAmongIdle);
 
-void BM_SceneUpdate(benchmark::State& state) {
-  Populated p(false);
+void SceneUpdate(benchmark::State& state, bool withIdle) {
+  Populated p(withIdle);
   engine::Scene& scene = p.driver.GetScene();
   for (auto _ : state) scene.RunUpdate();
 }
+void BM_SceneUpdate(benchmark::State& state) { SceneUpdate(state, false); }
 BENCHMARK(BM_SceneUpdate);
-
-void BM_SceneUpdateWithIdleComponents(benchmark::State& state) {
-  Populated p(true);
-  engine::Scene& scene = p.driver.GetScene();
-  for (auto _ : state) scene.RunUpdate();
-}
+void BM_SceneUpdateWithIdleComponents(benchmark::State& state) { SceneUpdate(state, true); }
 BENCHMARK(BM_SceneUpdateWithIdleComponents);
 
 // The baseline for routines: bare coroutine handles, resumed in a loop.
@@ -99,16 +95,21 @@ void BM_BareCoroutineResume(benchmark::State& state) {
 }
 BENCHMARK(BM_BareCoroutineResume);
 
-void BM_RoutineNextFrame(benchmark::State& state) {
+// One frame of the routine scheduler over ROUTINES routines, each running `ROUTINE`. A
+// template, so each benchmark gets its own copy of the loop, as a hand-written one would.
+template <engine::Routine (Waiter::*ROUTINE)()>
+void ResumeRoutines(benchmark::State& state) {
   engine::Scene scene;
   auto& host = scene.CreateObject("host").AddComponent<Waiter>();
-  for (int i = 0; i < ROUTINES; ++i) host.StartRoutine(host.EveryFrame());
+  for (int i = 0; i < ROUTINES; ++i) host.StartRoutine((host.*ROUTINE)());
   for (auto _ : state) {
     scene.Clock().BeginFrame(0.016f);
     scene.Routines().BeginFrame();
     scene.Routines().ResumeDue();
   }
 }
+
+void BM_RoutineNextFrame(benchmark::State& state) { ResumeRoutines<&Waiter::EveryFrame>(state); }
 BENCHMARK(BM_RoutineNextFrame);
 
 void BM_DeadlineLoop(benchmark::State& state) {
@@ -123,16 +124,7 @@ void BM_DeadlineLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_DeadlineLoop);
 
-void BM_RoutineTimers(benchmark::State& state) {
-  engine::Scene scene;
-  auto& host = scene.CreateObject("host").AddComponent<Waiter>();
-  for (int i = 0; i < ROUTINES; ++i) host.StartRoutine(host.Sleep());
-  for (auto _ : state) {
-    scene.Clock().BeginFrame(0.016f);
-    scene.Routines().BeginFrame();
-    scene.Routines().ResumeDue();
-  }
-}
+void BM_RoutineTimers(benchmark::State& state) { ResumeRoutines<&Waiter::Sleep>(state); }
 BENCHMARK(BM_RoutineTimers);
 
 void MeasureSteadyStateAllocations() {

@@ -68,7 +68,10 @@ void Loop(benchmark::State& state) {
   }
 }
 
-void Job(benchmark::State& state, engine::JobSystem& jobs, Row& row) {
+// The job system as a two-core machine sets it up: one worker beside this thread.
+void Job(benchmark::State& state) {
+  Row row;
+  engine::JobSystem jobs(1);
   for (auto _ : state) {
     row.t += 0.016f;
     float t = row.t;
@@ -80,11 +83,7 @@ void Job(benchmark::State& state, engine::JobSystem& jobs, Row& row) {
 void BM_LoopOneThread(benchmark::State& state) { Loop(state); }
 BENCHMARK(BM_LoopOneThread)->Unit(benchmark::kMicrosecond);
 
-void BM_JobTwoCores(benchmark::State& state) {
-  Row row;
-  engine::JobSystem jobs(1);
-  Job(state, jobs, row);
-}
+void BM_JobTwoCores(benchmark::State& state) { Job(state); }
 BENCHMARK(BM_JobTwoCores)->Unit(benchmark::kMicrosecond);
 
 void BM_LoopOneCore(benchmark::State& state) {
@@ -93,12 +92,10 @@ void BM_LoopOneCore(benchmark::State& state) {
 }
 BENCHMARK(BM_LoopOneCore)->Unit(benchmark::kMicrosecond);
 
-// The job system as a two-core machine would set it up, squeezed onto one core.
+// The same squeezed onto one core: the worker starts after the pin, so it inherits it.
 void BM_JobOneCore(benchmark::State& state) {
   OneCore pin;
-  Row row;
-  engine::JobSystem jobs(1);
-  Job(state, jobs, row);
+  Job(state);
 }
 BENCHMARK(BM_JobOneCore)->Unit(benchmark::kMicrosecond);
 

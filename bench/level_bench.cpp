@@ -6,10 +6,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
+#include "app/stylerun/scratch_folder.h"
 #include "engine/camera/camera.h"
 #include "engine/camera/camera_brain.h"
 #include "engine/core/math_util.h"
@@ -44,17 +44,13 @@ constexpr int DOORS = 20;
 constexpr float FRAME = engine::GameClock::DEFAULT_FIXED_DELTA;  // one physics step a frame
 constexpr float LANES[] = {-1.0f, 0.0f, 1.0f};
 
-std::filesystem::path ScratchFile(const char* name) {
-  return std::filesystem::temp_directory_path() / ("stylerun-level-bench-" + std::string(name));
-}
-
 // The game's data folder and the level, built in code from its templates.
 class GameLevel {
  public:
   GameLevel() {
     engine::EngineSetup setup;
-    setup.preferencesFile = ScratchFile("preferences.json");
-    setup.analytics.eventLog = ScratchFile("analytics.jsonl");
+    setup.preferencesFile = scratch.Path() / "preferences.json";
+    setup.analytics.eventLog = scratch.Path() / "analytics.jsonl";
     engine::AddEngineModules(driver, std::move(setup));
     for (const engine::DataError& e : db.Load(source)) std::fprintf(stderr, "%s\n", e.Format().c_str());
     script = &driver.GetServices().Get<engine::TouchInput>().AddSource<engine::ScriptedTouchSource>();
@@ -101,6 +97,7 @@ class GameLevel {
   void Frame() { driver.Step(FRAME); }
   bool AtTheEnd() const { return runner->targetPoint->Position().z > TRACK_LENGTH - 8.0f; }
 
+  app::ScratchFolder scratch;  // outlives the driver that writes into it
   engine::DirectorySource source{STYLERUN_DATA_DIR};
   engine::AssetDatabase db;  // outlives the scene, which refers to its assets
   engine::FrameDriver driver;

@@ -23,6 +23,7 @@
 
 #include "app/stylerun/game_session.h"
 #include "app/stylerun/mode_setup.h"
+#include "app/stylerun/scratch_folder.h"
 #include "engine/core/log.h"
 #include "engine/window/first_draw.h"
 #include "engine/window/screen_size.h"
@@ -33,17 +34,13 @@
 namespace {
 
 
-constexpr float FRAME = 1.0f / 60.0f;
-
-std::filesystem::path ScratchFile(const std::string& name) {
-  return std::filesystem::temp_directory_path() / ("stylerun-render-bench-" + std::to_string(::getpid()) + "-" + name);
-}
-
 // Level 1 of the game's content, as the program starts it: the data folder loaded (while
 // the window opens, with a display), the boot scene up, and frames run until the level
 // loader says the level is in place, whose frame is the first picture of level 1. Drawn by
-// the GL backend into an offscreen window, or by the null backend without one.
+// the GL backend into an offscreen window, or by the null backend without one. Each game
+// has its own scratch folder, made and removed in the process that plays it.
 struct Game {
+  app::ScratchFolder scratch;  // outlives the session that writes into it
   std::unique_ptr<engine::Window> window;
   std::unique_ptr<app::GameSession> session;
 
@@ -52,8 +49,8 @@ struct Game {
     engine::Log::SetMinimumLevel(engine::LogLevel::Error);  // a fresh player each time: no news
     app::SessionSettings settings;
     settings.dataDir = STYLERUN_DATA_DIR;
-    settings.preferencesFile = ScratchFile("preferences.json");
-    settings.analytics.eventLog = ScratchFile("analytics.jsonl");
+    settings.preferencesFile = scratch.Path() / "preferences.json";
+    settings.analytics.eventLog = scratch.Path() / "analytics.jsonl";
     settings.startLevel = 1;
     if (width > 0) {
       app::DisplayedGame game = app::StartWithDisplay({.offscreen = true, .width = width, .height = height}, settings, nullptr);
@@ -69,19 +66,14 @@ struct Game {
     if (!loaded) throw std::runtime_error("no channels/onLevelLoaded in the data folder");
     bool inPlace = false;
     auto listening = loaded->AddListener([&inPlace] { inPlace = true; });
-    for (int i = 0; i < 60 && !inPlace; ++i) session->Step(FRAME);
+    for (int i = 0; i < 60 && !inPlace; ++i) session->Step(app::FIXED_FRAME_TIME);
     loaded->RemoveListener(listening);
     if (!inPlace) throw std::runtime_error("level 1 was not in place after 60 frames");
     if (window) glFinish();
   }
-  ~Game() {
-    session.reset();  // the backend goes while its context is there
-    std::error_code ec;
-    std::filesystem::remove(ScratchFile("preferences.json"), ec);
-    std::filesystem::remove(ScratchFile("analytics.jsonl"), ec);
-  }
+  ~Game() { session.reset(); }  // the backend goes while its context is there
   void Frame() {
-    session->Step(FRAME);
+    session->Step(app::FIXED_FRAME_TIME);
     if (window) glFinish();
   }
 };
@@ -196,9 +188,7 @@ void PlayAndScreenshot() {
   Game game(540, 960);
   for (int i = 0; i < 120; ++i) game.Frame();
   std::string error;
-  auto file = std::filesystem::temp_directory_path() / ("render-bench-" + std::to_string(::getpid()) + ".png");
-  if (!game.window->SaveScreenshot(file, &error)) throw std::runtime_error(error);
-  std::filesystem::remove(file);
+  if (!game.window->SaveScreenshot(game.scratch.Path() / "screenshot.png", &error)) throw std::runtime_error(error);
 }
 
 // The same without a display: the null renderer, as the headless game runs.

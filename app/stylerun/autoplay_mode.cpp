@@ -11,13 +11,11 @@
 namespace app {
 
 int RunAutoplay(const Options& options, const std::filesystem::path& program) {
-  constexpr float FRAME = 1.0f / 60.0f;
   // The bot's progress and analytics stay out of the player's own files unless asked for.
   ScratchFolder scratch;
   SessionSettings settings = SettingsFrom(options, program, &scratch);
   GameSession session(settings, nullptr, nullptr);
-  for (const std::string& problem : session.Problems()) std::fprintf(stderr, "%s\n", problem.c_str());
-  if (!session.Booted()) return 1;
+  if (!ReportBoot(session)) return 1;
 
   int levels = options.levels;
   if (levels == 0) {
@@ -31,8 +29,8 @@ int RunAutoplay(const Options& options, const std::filesystem::path& program) {
   const long long frameLimit = static_cast<long long>(levels) * static_cast<long long>((AutoplayBot::LEVEL_TIME_LIMIT + 60) * 60);
   long long frames = 0;
   while (!bot.Done() && frames++ < frameLimit) {
-    bot.BeforeFrame(FRAME);
-    session.Step(FRAME);
+    bot.BeforeFrame(FIXED_FRAME_TIME);
+    session.Step(FIXED_FRAME_TIME);
   }
   session.Quit();
   if (!bot.Done()) {

@@ -1,5 +1,6 @@
 #include "app/stylerun/mode_setup.h"
 
+#include <cstdio>
 #include <future>
 
 #include "app/stylerun/scratch_folder.h"
@@ -48,6 +49,11 @@ DisplayedGame StartWithDisplay(const engine::WindowSettings& window, const Sessi
     game.session = std::move(session);
   }
   return game;
+}
+
+bool ReportBoot(const GameSession& session) {
+  for (const std::string& problem : session.Problems()) std::fprintf(stderr, "%s\n", problem.c_str());
+  return session.Booted();
 }
 
 }  // namespace app

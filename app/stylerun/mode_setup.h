@@ -1,5 +1,5 @@
-// What the game's modes set up alike from the command line: the session's settings, and the
-// session with a display.
+// What the game's modes set up alike from the command line: the session's settings, the
+// session with a display, the report of its boot, and the frame of the modes off the clock.
 #pragma once
 
 #include <filesystem>
@@ -14,6 +14,10 @@
 namespace app {
 
 class ScratchFolder;
+
+// The step of the modes that do not follow the wall clock (the bot, the screenshot): one
+// frame at 60 a second.
+constexpr float FIXED_FRAME_TIME = 1.0f / 60.0f;
 
 // With a `scratch` folder, the preferences (unless the command line names a file) and the
 // analytics log go there, out of the player's own files.
@@ -34,5 +38,9 @@ struct DisplayedGame {
 // may still have failed to boot: see its Problems().
 DisplayedGame StartWithDisplay(const engine::WindowSettings& window, const SessionSettings& settings,
                                std::unique_ptr<engine::AudioBackend> audio);
+
+// Prints every problem the session met while booting, one a line on stderr; true when it
+// booted all the same.
+bool ReportBoot(const GameSession& session);
 
 }  // namespace app

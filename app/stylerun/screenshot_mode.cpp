@@ -11,7 +11,6 @@
 namespace app {
 
 int RunScreenshot(const Options& options, const std::filesystem::path& program) {
-  constexpr float FRAME = 1.0f / 60.0f;
   ScratchFolder scratch;
   SessionSettings settings = SettingsFrom(options, program, &scratch);
   DisplayedGame game = StartWithDisplay({.offscreen = true}, settings, nullptr);
@@ -21,15 +20,14 @@ int RunScreenshot(const Options& options, const std::filesystem::path& program) 
   }
   GameSession& session = *game.session;
   engine::Window& window = *game.window;
-  for (const std::string& problem : session.Problems()) std::fprintf(stderr, "%s\n", problem.c_str());
-  if (!session.Booted()) return 1;
+  if (!ReportBoot(session)) return 1;
   engine::ApplyScreenSize(session.Driver().GetServices(), window.GetLetterbox());
   // The bot plays, so the picture is of a level in play, not of a runner waiting to start.
   AutoplayBot bot(session.Driver(), session.Data(), 1);
   for (int frame = 0; frame < options.frames; ++frame) {
     window.PumpEvents();
-    bot.BeforeFrame(FRAME);
-    session.Step(FRAME);
+    bot.BeforeFrame(FIXED_FRAME_TIME);
+    session.Step(FIXED_FRAME_TIME);
     if (frame + 1 < options.frames) window.Present();
   }
   std::string error;

@@ -68,8 +68,7 @@ int RunWindowed(const Options& options, const std::filesystem::path& program) {
   }
   GameSession& session = *game.session;
   engine::Window& window = *game.window;
-  for (const std::string& problem : session.Problems()) std::fprintf(stderr, "%s\n", problem.c_str());
-  if (!session.Booted()) return 1;
+  if (!ReportBoot(session)) return 1;
   engine::Services& services = session.Driver().GetServices();
   engine::ApplyScreenSize(services, window.GetLetterbox());
   InputFeed feed(services);

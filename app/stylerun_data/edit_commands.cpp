@@ -1,6 +1,5 @@
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 
 #include "app/stylerun_data/commands.h"
 #include "engine/data/asset_database.h"
@@ -23,16 +22,11 @@ engine::Template* OpenTemplate(engine::AssetDatabase& db, engine::DirectorySourc
     return nullptr;
   }
   if (!target->IsValid()) {
-    for (const engine::DataError& e : target->Errors()) std::printf("%s\n", e.Format().c_str());
+    PrintProblems(target->Errors());
     std::fprintf(stderr, "%s has problems; fix them before editing it\n", path.c_str());
     return nullptr;
   }
   return target;
-}
-
-bool IsDirectory(const std::string& dir) {
-  std::error_code ec;
-  return std::filesystem::is_directory(dir, ec);
 }
 
 }  // namespace
@@ -112,7 +106,7 @@ int Restyle(const std::vector<std::string>& args) {
   int status = EXIT_OK;
   for (engine::Template* t : targets) {
     if (!t->IsValid()) {
-      for (const engine::DataError& e : t->Errors()) std::printf("%s\n", e.Format().c_str());
+      PrintProblems(t->Errors());
       status = EXIT_PROBLEMS;
       continue;
     }

@@ -1,5 +1,4 @@
 #include <cstdio>
-#include <filesystem>
 
 #include "app/stylerun_data/commands.h"
 #include "engine/data/asset_database.h"
@@ -12,8 +11,7 @@ int Format(const std::vector<std::string>& args) {
     std::fprintf(stderr, "usage: stylerun-data format DATA_DIR\n");
     return EXIT_USAGE;
   }
-  std::error_code ec;
-  if (!std::filesystem::is_directory(args[0], ec)) {
+  if (!IsDirectory(args[0])) {
     std::fprintf(stderr, "stylerun-data format: \"%s\" is not a directory\n", args[0].c_str());
     return EXIT_USAGE;
   }
@@ -22,7 +20,7 @@ int Format(const std::vector<std::string>& args) {
   const auto& errors = db.Load(source);
   if (!errors.empty()) {
     // Saving a file that did not load would lose what could not be read.
-    for (const engine::DataError& e : errors) std::printf("%s\n", e.Format().c_str());
+    PrintProblems(errors);
     std::fprintf(stderr, "stylerun-data format: fix the problems first; nothing was written\n");
     return EXIT_PROBLEMS;
   }

@@ -1,5 +1,4 @@
 #include <cstdio>
-#include <filesystem>
 
 #include "app/stylerun_data/commands.h"
 #include "engine/data/asset_database.h"
@@ -13,8 +12,7 @@ int Validate(const std::vector<std::string>& args) {
     return EXIT_USAGE;
   }
   std::string dir = args.empty() ? "data" : args[0];
-  std::error_code ec;
-  if (!std::filesystem::is_directory(dir, ec)) {
+  if (!IsDirectory(dir)) {
     std::fprintf(stderr, "stylerun-data validate: \"%s\" is not a directory; give the data folder, e.g. data/\n",
                  dir.c_str());
     return EXIT_USAGE;
@@ -22,7 +20,7 @@ int Validate(const std::vector<std::string>& args) {
   engine::DirectorySource source(dir);
   engine::AssetDatabase db;
   const auto& errors = db.Load(source);
-  for (const engine::DataError& e : errors) std::printf("%s\n", e.Format().c_str());
+  PrintProblems(errors);
   std::fprintf(stderr, "checked %zu files in %s: %zu problem%s\n", source.List().size(), dir.c_str(), errors.size(),
                errors.size() == 1 ? "" : "s");
   return errors.empty() ? EXIT_OK : EXIT_PROBLEMS;

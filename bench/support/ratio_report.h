@@ -17,9 +17,6 @@ struct Figure {
   std::string measured;  // benchmark name (as registered, without arguments suffix)
   std::string baseline;
   double bound;
-  // Absolute figures (a count, a size) compare `measured` against the bound directly.
-  bool absolute = false;
-  std::string unit;
 };
 
 bool AddFigure(Figure figure);
@@ -33,6 +30,6 @@ int RunAndReport(int argc, char** argv);
 #define BENCH_CONCAT(a, b) BENCH_CONCAT_INNER(a, b)
 #define BENCH_FIGURE(title, measured, baseline, bound)                        \
   [[maybe_unused]] static const bool BENCH_CONCAT(figure_, __COUNTER__) = \
-      ::bench::AddFigure({title, measured, baseline, bound, false, ""})
+      ::bench::AddFigure({title, measured, baseline, bound})
 #define BENCH_RATIO_MAIN() \
   int main(int argc, char** argv) { return ::bench::RunAndReport(argc, argv); }

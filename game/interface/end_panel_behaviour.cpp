@@ -20,7 +20,7 @@ void EndPanelBehaviour::ShowPanel(const engine::Ref<EventChannel<>>& showEvent, 
 
 engine::Routine EndPanelBehaviour::ShowPanelAfterDelay(engine::Ref<EventChannel<>> showEvent, float delay) {
   co_await engine::Seconds(delay);
-  if (EventChannel<>* channel = showEvent.Get()) channel->Raise();
+  RaiseIfAssigned(showEvent);
 }
 
 void EndPanelBehaviour::Reflect(engine::TypeBuilder<EndPanelBehaviour>& type) {

@@ -13,8 +13,8 @@ Ref<FadeManager> FadeManager::Instance;
 
 namespace {
 
-void RaiseIfGiven(const Channel& channel) {
-  if (EventChannel<>* c = channel.Get()) c->Raise();
+FadeManager::Callback Raiser(Channel channel) {
+  return [channel] { RaiseIfAssigned(channel); };
 }
 
 engine::TweenCallback CallIfGiven(FadeManager::Callback callback) {
@@ -56,9 +56,7 @@ void FadeManager::StartFade(float targetValue, float time, engine::TweenCallback
 
 void FadeManager::FadeOut() { StartFade(FadeOutValue, DefaultDuration(), nullptr); }
 void FadeManager::FadeOut(float time) { StartFade(FadeOutValue, time, nullptr); }
-void FadeManager::FadeOut(Channel eventFadeOver) {
-  StartFade(FadeOutValue, DefaultDuration(), [eventFadeOver] { RaiseIfGiven(eventFadeOver); });
-}
+void FadeManager::FadeOut(Channel eventFadeOver) { FadeOut(Raiser(eventFadeOver)); }
 void FadeManager::FadeOut(Callback callback) {
   StartFade(FadeOutValue, DefaultDuration(), CallIfGiven(std::move(callback)));
 }
@@ -68,9 +66,7 @@ void FadeManager::FadeOut(float time, Callback callback) {
 
 void FadeManager::FadeIn() { StartFade(FadeInValue, DefaultDuration(), nullptr); }
 void FadeManager::FadeIn(float time) { StartFade(FadeInValue, time, nullptr); }
-void FadeManager::FadeIn(Channel eventFadeOver) {
-  StartFade(FadeInValue, DefaultDuration(), [eventFadeOver] { RaiseIfGiven(eventFadeOver); });
-}
+void FadeManager::FadeIn(Channel eventFadeOver) { FadeIn(Raiser(eventFadeOver)); }
 void FadeManager::FadeIn(Callback callback) {
   StartFade(FadeInValue, DefaultDuration(), CallIfGiven(std::move(callback)));
 }
@@ -78,8 +74,8 @@ void FadeManager::FadeIn(float time, Callback callback) {
   StartFade(FadeInValue, time, CallIfGiven(std::move(callback)));
 }
 void FadeManager::FadeIn(float time, Channel eventFadeOver, Callback callback) {
-  StartFade(FadeInValue, time, [eventFadeOver, callback = std::move(callback)] {
-    RaiseIfGiven(eventFadeOver);
+  FadeIn(time, [raise = Raiser(eventFadeOver), callback = std::move(callback)] {
+    raise();
     if (callback) callback();
   });
 }
@@ -87,22 +83,11 @@ void FadeManager::FadeIn(float time, Channel eventFadeOver, Callback callback) {
 // The second move starts from the first one's completion. The fader is held by Ref there: a
 // channel raised while covered may well take the fader's level down with it.
 
-void FadeManager::FadeComplete() {
-  StartFade(FadeOutValue, DefaultDuration(), [self = Ref<FadeManager>(this)] {
-    if (self) self->FadeIn();
-  });
-}
-void FadeManager::FadeComplete(float time) {
-  StartFade(FadeOutValue, time, [self = Ref<FadeManager>(this), time] {
-    if (self) self->FadeIn(time);
-  });
-}
+void FadeManager::FadeComplete() { FadeCompleteWithEventBetween(Callback{}); }
+void FadeManager::FadeComplete(float time) { FadeCompleteWithEventBetween(time, Callback{}); }
 
 void FadeManager::FadeCompleteWithEventBetween(Channel eventWhileTransition) {
-  StartFade(FadeOutValue, DefaultDuration(), [self = Ref<FadeManager>(this), eventWhileTransition] {
-    RaiseIfGiven(eventWhileTransition);
-    if (self) self->FadeIn();
-  });
+  FadeCompleteWithEventBetween(Raiser(eventWhileTransition));
 }
 void FadeManager::FadeCompleteWithEventBetween(Callback callbackWhileTransition) {
   StartFade(FadeOutValue, DefaultDuration(),
@@ -112,10 +97,7 @@ void FadeManager::FadeCompleteWithEventBetween(Callback callbackWhileTransition)
             });
 }
 void FadeManager::FadeCompleteWithEventBetween(float time, Channel eventWhileTransition) {
-  StartFade(FadeOutValue, time, [self = Ref<FadeManager>(this), time, eventWhileTransition] {
-    RaiseIfGiven(eventWhileTransition);
-    if (self) self->FadeIn(time);
-  });
+  FadeCompleteWithEventBetween(time, Raiser(eventWhileTransition));
 }
 void FadeManager::FadeCompleteWithEventBetween(float time, Callback callbackWhileTransition) {
   StartFade(FadeOutValue, time, [self = Ref<FadeManager>(this), time, callback = std::move(callbackWhileTransition)] {
@@ -125,9 +107,7 @@ void FadeManager::FadeCompleteWithEventBetween(float time, Callback callbackWhil
 }
 
 void FadeManager::FadeCompleteWithEventAfter(Channel eventAfterTransition) {
-  StartFade(FadeOutValue, DefaultDuration(), [self = Ref<FadeManager>(this), eventAfterTransition] {
-    if (self) self->FadeIn(eventAfterTransition);
-  });
+  FadeCompleteWithEventAfter(Raiser(eventAfterTransition));
 }
 void FadeManager::FadeCompleteWithEventAfter(Callback callbackAfterTransition) {
   StartFade(FadeOutValue, DefaultDuration(),
@@ -136,9 +116,7 @@ void FadeManager::FadeCompleteWithEventAfter(Callback callbackAfterTransition) {
             });
 }
 void FadeManager::FadeCompleteWithEventAfter(float time, Channel eventAfterTransition) {
-  StartFade(FadeOutValue, time, [self = Ref<FadeManager>(this), time, eventAfterTransition] {
-    if (self) self->FadeIn(time, eventAfterTransition, nullptr);
-  });
+  FadeCompleteWithEventAfter(time, Raiser(eventAfterTransition));
 }
 void FadeManager::FadeCompleteWithEventAfter(float time, Callback callbackAfterTransition) {
   StartFade(FadeOutValue, time,

@@ -80,7 +80,7 @@ void FadeManagerBehaviour::SetCoverActive(bool active) {
 }
 
 void FadeManagerBehaviour::RaiseFadeCompleted() {
-  if (EventChannel<>* c = fadeCompleted.Get()) c->Raise();
+  RaiseIfAssigned(fadeCompleted);
 }
 
 void FadeManagerBehaviour::Reflect(engine::TypeBuilder<FadeManagerBehaviour>& type) {

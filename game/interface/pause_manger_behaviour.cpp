@@ -31,8 +31,7 @@ void PauseMangerBehaviour::ClickedPauseButton() {
   if (!open) return;
   open->SetValue(!open->GetValue());
   ResetPauseButton();
-  const engine::Ref<EventChannel<>>& channel = open->GetValue() ? onOpenPanel : onClosePanel;
-  if (EventChannel<>* c = channel.Get()) c->Raise();
+  RaiseIfAssigned(open->GetValue() ? onOpenPanel : onClosePanel);
 }
 
 engine::Ref<engine::Sprite> PauseMangerBehaviour::GetPauseButtonSprite() const {

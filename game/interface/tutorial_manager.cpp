@@ -36,7 +36,7 @@ void TutorialManager::Update() {
   if (!hideOnClick) return;
   // A touch that begins in the frame the overlay appears went down before the player could
   // see it: it is already down when the overlay shows, so it does not hide it.
-  std::vector<engine::Touch> touches = InputHelper::GetTouches(*this);
+  const auto& touches = InputHelper::GetTouches(*this);
   if (!touches.empty() && touches.front().phase == engine::TouchPhase::Began && Time().FrameCount() != shownInFrame_) {
     Hide();
   }

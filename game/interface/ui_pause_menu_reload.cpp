@@ -3,7 +3,7 @@
 #include "engine/data/type_builder.h"
 
 void UIPauseMenuReload::Reload() {
-  if (EventChannel<>* c = reload.Get()) c->Raise();
+  RaiseIfAssigned(reload);
 }
 
 void UIPauseMenuReload::Reflect(engine::TypeBuilder<UIPauseMenuReload>& type) {

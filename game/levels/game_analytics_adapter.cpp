@@ -1,13 +1,11 @@
 #include "game/levels/game_analytics_adapter.h"
 
-#include <cstdint>
-#include <cstdlib>
-
 #include "engine/core/log.h"
 #include "engine/data/optional_value_type.h"
 #include "engine/data/type_builder.h"
 #include "engine/platform/analytics.h"
 #include "engine/scene/services.h"
+#include "engine/ui/text_format.h"
 #include "game/shared/value_ref_type.h"
 
 namespace Verdane {
@@ -60,12 +58,9 @@ std::string GameAnalyticsAdapter::GetUserProgressionString(const std::string& al
   return alias + "_" + value;
 }
 
-// "{0:D3}": at least three digits, zero-padded, the minus sign ahead of the digits.
+// As a double the sum may leave int's range without losing a digit.
 std::string GameAnalyticsAdapter::FormatInt(int intVariable) const {
-  int64_t value = static_cast<int64_t>(intVariable) + levelOffset;  // the sum may leave int's range
-  std::string digits = std::to_string(value < 0 ? -value : value);
-  if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
-  return value < 0 ? "-" + digits : digits;
+  return engine::FormatText("{0:D3}", {static_cast<double>(intVariable) + levelOffset});
 }
 
 void GameAnalyticsAdapter::Reflect(engine::TypeBuilder<GameAnalyticsAdapter>& type) {

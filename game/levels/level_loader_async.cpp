@@ -60,7 +60,7 @@ engine::Routine LevelLoaderAsync::LoadLevel(int levelIndex) {
   engine::GameObject& instance = level->Instantiate(GetScene());
   if (SharedVariable<engine::Object>* current = currentLevelObject.Get()) current->SetValue(&instance);
   co_await engine::NextFrame();
-  if (EventChannel<>* loaded = onLevelLoaded.Get()) loaded->Raise();
+  RaiseIfAssigned(onLevelLoaded);
 }
 
 void LevelLoaderAsync::Reflect(engine::TypeBuilder<LevelLoaderAsync>& type) {

@@ -21,14 +21,14 @@ void LevelManagerDebugger::Start() {
 
 void LevelManagerDebugger::NextLevelRaise() {
   currentLevel.SetValue(currentLevel.GetValue() + 1);
-  if (EventChannel<>* unlocked = unlockedNewLevel.Get()) unlocked->Raise();
+  RaiseIfAssigned(unlockedNewLevel);
   Request(currentLevel.GetValue());
 }
 
 void LevelManagerDebugger::ReloadLevelRaise() { Request(currentLevel.GetValue()); }
 
 void LevelManagerDebugger::Request(int index) {
-  if (EventChannel<int>* request = requestLevel.Get()) request->Raise(index);
+  RaiseIfAssigned(requestLevel, index);
 }
 
 void LevelManagerDebugger::Reflect(engine::TypeBuilder<LevelManagerDebugger>& type) {

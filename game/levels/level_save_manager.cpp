@@ -31,7 +31,7 @@ void LevelSaveManager::UpdatePlayerPref() {
   level = ApplySkipLevels(level);
   Prefs().SetInt(saveKey, level);
   currentLevel->SetValue(level);
-  if (EventChannel<int>* channel = dataLoaded.Get()) channel->Raise(currentLevel->GetValue());
+  RaiseIfAssigned(dataLoaded, currentLevel->GetValue());
 }
 
 int LevelSaveManager::ApplySkipLevels(int level) {

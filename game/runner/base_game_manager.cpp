@@ -2,14 +2,6 @@
 
 #include "engine/data/type_builder.h"
 
-namespace {
-
-void RaiseIfAssigned(const engine::Ref<EventChannel<>>& channel) {
-  if (EventChannel<>* c = channel.Get()) c->Raise();
-}
-
-}  // namespace
-
 void BaseGameManager::StartGameplay() { RaiseIfAssigned(OnGameplayStart); }
 void BaseGameManager::LevelWin() { RaiseIfAssigned(OnLevelWin); }
 void BaseGameManager::LevelFail() { RaiseIfAssigned(OnLevelFail); }

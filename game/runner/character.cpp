@@ -15,10 +15,6 @@ namespace {
 // Drinks burst a little above their centre, where the eye is.
 constexpr float DRINK_EFFECT_RAISE = 0.2f;
 
-void Raise(const engine::Ref<EventChannel<>>& channel) {
-  if (EventChannel<>* c = channel.Get()) c->Raise();
-}
-
 }  // namespace
 
 FightingStyle* Character::CurrentStyle() const { return fightingStyle ? fightingStyle->GetValue().Get() : nullptr; }
@@ -52,12 +48,12 @@ void Character::OnTriggerEnter(engine::Collider& other) {
       effects->PlayDrinkCollectEffect(other.GetTransform().Position() + engine::Vec3::Up() * DRINK_EFFECT_RAISE);
     }
     other.GetGameObject().SetActive(false);
-    Raise(onDrinkCollectEvent);
+    RaiseIfAssigned(onDrinkCollectEvent);
     return;
   }
   if (other.CompareTag("Obstacle")) {
     other.SetEnabled(false);  // staying in it or coming back costs nothing more
-    Raise(onObstacleHitEvent);
+    RaiseIfAssigned(onObstacleHitEvent);
     LoseEnergyFromObstacle();
   }
 }
@@ -67,7 +63,7 @@ void Character::GainEnergy(float amount) { SetEnergy(std::min(Energy() + amount,
 void Character::LoseEnergy(float amount) {
   SetEnergy(std::max(Energy() - amount, 0.0f));
   // Every loss that ends at zero announces it, also one that starts there.
-  if (energy && Energy() == 0.0f) Raise(onEnergyDepleatedEvent);
+  if (energy && Energy() == 0.0f) RaiseIfAssigned(onEnergyDepleatedEvent);
 }
 
 void Character::PickDrink() {

@@ -32,7 +32,7 @@ void Door::OnTriggerEnter(engine::Collider& other) {
   engine::RaycastHit hit;
   if (!physics->Raycast(mover.Position(), mover.Forward(), hit)) return;
   if (!hit.collider || &hit.collider->GetTransform() != &GetTransform()) return;
-  if (EventChannel<FightingStyle>* channel = onFightingStyleChangeEvent.Get()) channel->Raise(fightingStyle);
+  RaiseIfAssigned(onFightingStyleChangeEvent, fightingStyle);
   if (auto* effect = GetComponentInChildren<engine::ParticleEffect>()) effect->Play(true);
 }
 

@@ -14,8 +14,7 @@ class EnemyBeatCounter : public engine::Component {
 
   // Beaten / counted, not clamped; 0 for a level without roadside enemies.
   static float Score();
-  // The two counts (for the autoplay report).
-  static int Counted() { return tot; }
+  // The beaten count (for the autoplay report).
   static int Beaten() { return current; }
   // Starts the counts afresh, as a counter does when it starts.
   static void StartFresh(int enemyCount);

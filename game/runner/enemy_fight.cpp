@@ -36,7 +36,7 @@ void EnemyFight::OnTriggerEnter(engine::Collider& other) {
   // Every collider of the enemy's own object goes off, so it reacts once.
   for (engine::Collider* own : GetGameObject().GetComponents<engine::Collider>()) own->SetEnabled(false);
   Invoke("SetAnimatorLose", FallDelay());
-  if (EventChannel<FightingStyle>* channel = onEnemyFightEvent.Get()) channel->Raise(fightingStyle);
+  RaiseIfAssigned(onEnemyFightEvent, fightingStyle);
   if (Ragdoller* ragdoll = GetComponentInChildren<Ragdoller>()) {
     engine::Vec3 away = GetTransform().Position() - other.GetTransform().Position();
     away.y = 0.0f;

@@ -15,10 +15,5 @@ void EnergyData::Reflect(engine::TypeBuilder<EnergyData>& type) {
 ENGINE_REGISTER(EnergyData, void)
 
 namespace {
-[[maybe_unused]] const bool energyKinds = RegisterSharedKinds<EnergyData, KIND_CONSTANT>("EnergyData") &&
-                                          engine::RegisterEnum<EnergyLossCause>(
-                                              "EnergyLossCause", {{"RightEnemy", EnergyLossCause::RightEnemy},
-                                                                  {"WrongEnemy", EnergyLossCause::WrongEnemy},
-                                                                  {"RightTask", EnergyLossCause::RightTask},
-                                                                  {"WrongTask", EnergyLossCause::WrongTask}});
+[[maybe_unused]] const bool energyKinds = RegisterSharedKinds<EnergyData, KIND_CONSTANT>("EnergyData");
 }

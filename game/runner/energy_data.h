@@ -19,5 +19,5 @@ struct EnergyData {
   static void Reflect(engine::TypeBuilder<EnergyData>& type);
 };
 
-// The kinds of loss; no operation takes it, it names the tuning values for designers.
+// The kinds of loss the tuning values are for; no operation takes it.
 enum class EnergyLossCause { RightEnemy = 0, WrongEnemy = 1, RightTask = 2, WrongTask = 3 };

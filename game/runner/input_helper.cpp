@@ -4,9 +4,10 @@
 #include "engine/scene/component.h"
 #include "engine/scene/services.h"
 
-std::vector<engine::Touch> InputHelper::GetTouches(const engine::Component& caller) {
+const std::vector<engine::Touch>& InputHelper::GetTouches(const engine::Component& caller) {
+  static const std::vector<engine::Touch> none;
   const auto* input = caller.GetServices().Find<engine::TouchInput>();
-  return input ? input->Touches() : std::vector<engine::Touch>{};
+  return input ? input->Touches() : none;
 }
 
 bool InputHelper::IsPointerOverInterface(const engine::Component& caller, engine::Vec2 screenPosition) {

@@ -57,7 +57,7 @@ void RunnerController::Update() {
 }
 
 void RunnerController::Steer(float dt) {
-  std::vector<engine::Touch> touches = InputHelper::GetTouches(*this);
+  const auto& touches = InputHelper::GetTouches(*this);
   if (touches.empty() || InputHelper::IsPointerOverInterface(*this, touches.front().position)) return;
   if (phase == Phase::Ready) {
     StopAllRoutines();
@@ -232,10 +232,3 @@ void RunnerController::Reflect(engine::TypeBuilder<RunnerController>& type) {
 }
 
 ENGINE_REGISTER(RunnerController, engine::Component)
-
-namespace {
-using Phase = RunnerController::Phase;
-[[maybe_unused]] const bool phases = engine::RegisterEnum<Phase>(
-    "Phase", {{"Uncontrolled", Phase::Uncontrolled}, {"Ready", Phase::Ready}, {"Run", Phase::Run},
-              {"Turn", Phase::Turn}, {"Stop", Phase::Stop}});
-}

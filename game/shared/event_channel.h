@@ -3,11 +3,12 @@
 // which listener answers which channel is level data.
 //
 // EventChannel<> carries no value; EventChannel<float> (int, Vec2, FightingStyle,
-// SoundSet) carries one.
+// SoundSet) carries one. RaiseIfAssigned raises a channel reference that may be unset.
 #pragma once
 
 #include "engine/data/asset.h"
 #include "engine/core/listener_list.h"
+#include "engine/scene/ref.h"
 #include "game/shared/stored_value.h"
 
 namespace engine {
@@ -49,3 +50,9 @@ class EventChannel<void> : public engine::Asset {
  private:
   Listeners listeners_;
 };
+
+// Raises the channel when the reference names one; a missing channel is skipped.
+template <class T, class... Value>
+void RaiseIfAssigned(const engine::Ref<EventChannel<T>>& channel, const Value&... value) {
+  if (EventChannel<T>* c = channel.Get()) c->Raise(value...);
+}
