@@ -9,6 +9,8 @@
 #include "engine/input/touch_input.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/button.h"
+#include "game/challenges/challenge.h"
+#include "game/challenges/task_with_interaction.h"
 #include "game/levels/level_manager_debugger.h"
 #include "game/levels/level_save_manager.h"
 #include "game/runner/character.h"
@@ -26,6 +28,9 @@ namespace {
 constexpr const char* GAMEPLAY_START = "channels/OnGameplayStart";
 constexpr const char* LEVEL_WIN = "channels/OnLevelWin";
 constexpr const char* LEVEL_FAIL = "channels/OnLevelFail";
+// The score section's landing, for the result line.
+constexpr const char* SCORE_TILE = "vars/scoreTile";
+constexpr const char* SCORE_MULTIPLIER = "vars/scoreMultiplier";
 // The end panels' buttons, by object name.
 constexpr const char* NEXT_BUTTON = "Next Button";
 constexpr const char* RETRY_BUTTON = "Retry Button";
@@ -40,15 +45,21 @@ struct Feature {
 }  // namespace
 
 std::string LevelResult::Line() const {
-  char line[160];
-  std::snprintf(line, sizeof line, "level %d: %s, energy %.0f, enemies beaten %d, %.1f s", level, result.c_str(),
-                energy, enemiesBeaten, seconds);
+  char line[200];
+  char landing[48] = "";
+  if (tile >= 0) std::snprintf(landing, sizeof landing, ", tile %d (x%d)", tile, multiplier);
+  std::snprintf(line, sizeof line, "level %d: %s, energy %.0f, enemies beaten %d%s, %.1f s", level, result.c_str(),
+                energy, enemiesBeaten, landing, seconds);
   return line;
 }
 
-AutoplayBot::AutoplayBot(engine::FrameDriver& driver, engine::AssetDatabase& data, int levelsToPlay)
-    : driver_(driver), levelsToPlay_(levelsToPlay) {
-  script_ = &driver.GetServices().Get<engine::TouchInput>().AddSource<engine::ScriptedTouchSource>();
+AutoplayBot::AutoplayBot(engine::FrameDriver& driver, engine::AssetDatabase& data, int levelsToPlay, uint64_t seed)
+    : driver_(driver),
+      script_(&driver.GetServices().Get<engine::TouchInput>().AddSource<engine::ScriptedTouchSource>()),
+      miniGames_(*script_, seed),
+      scoreTile_(data.Find<SharedVariable<int>>(SCORE_TILE)),
+      scoreMultiplier_(data.Find<SharedVariable<int>>(SCORE_MULTIPLIER)),
+      levelsToPlay_(levelsToPlay) {
   auto listen = [&](const char* path, auto callback) {
     if (auto* channel = data.Find<EventChannel<>>(path)) {
       listeners_.emplace_back(engine::Ref<engine::Object>(channel), channel->AddListener(callback));
@@ -87,6 +98,10 @@ void AutoplayBot::OnLevelEnd(const char* result) {
     r.energy = character->energy->GetValue();
   }
   r.enemiesBeaten = EnemyBeatCounter::Beaten();
+  if (r.result == "win" && scoreTile_) {
+    r.tile = scoreTile_->GetValue();
+    r.multiplier = scoreMultiplier_ ? scoreMultiplier_->GetValue() : 0;
+  }
   r.level = levelNumber_;
   results_.push_back(r);
   if (resultOut_) std::fprintf(resultOut_, "%s\n", r.Line().c_str());
@@ -111,10 +126,7 @@ void AutoplayBot::BeforeFrame(float dt) {
     Steer(dt);
     return;
   }
-  if (fingerDown_) {
-    script_->Up(0, finger_);
-    fingerDown_ = false;
-  }
+  LiftSteeringFinger();
   if (stage_ == Stage::Ended && !Done()) PressEndButton();
 }
 
@@ -124,6 +136,13 @@ void AutoplayBot::Steer(float dt) {
   if (!runner || !runner->targetPoint || dt <= 0.0f) return;
   engine::TouchInput& input = driver_.GetServices().Get<engine::TouchInput>();
   float width = static_cast<float>(input.ScreenWidth());
+  // A challenge holds the runner: the finger is needed for the mini-games, and a held one
+  // would hide their taps.
+  miniGames_.BeforeFrame(scene, {width * 0.5f, static_cast<float>(input.ScreenHeight()) * 0.4f});
+  if (runner->CurrentPhase() == RunnerController::Phase::Uncontrolled) {
+    LiftSteeringFinger();
+    return;
+  }
   if (!fingerDown_) {
     finger_ = {width * 0.5f, static_cast<float>(input.ScreenHeight()) * 0.3f};
     script_->Down(0, finger_);
@@ -138,8 +157,7 @@ void AutoplayBot::Steer(float dt) {
   float dx = n * 2.0f * width * dt;
   if (finger_.x + dx < width * 0.1f || finger_.x + dx > width * 0.9f) {
     // Out of room on the screen: lift and put the finger down in the middle again.
-    script_->Up(0, finger_);
-    fingerDown_ = false;
+    LiftSteeringFinger();
     return;
   }
   finger_.x += dx;
@@ -148,16 +166,20 @@ void AutoplayBot::Steer(float dt) {
 
 float AutoplayBot::ChooseSide(const RunnerController& runner, const engine::Transform& frame) const {
   std::vector<engine::Collider*> colliders = driver_.GetScene().FindObjectsOfType<engine::Collider>();
-  // The style of the next enemies ahead: the door of that style is the one to take.
+  // The style of what comes next, a challenge or task or roadside enemies: the door of that
+  // style is the one to take.
   const FightingStyle* wanted = nullptr;
-  float nearestEnemy = 3.0f * LOOKAHEAD;
+  float nearest = STYLE_LOOKAHEAD;
   for (engine::Collider* collider : colliders) {
-    auto* enemy = collider->Enabled() ? collider->GetComponent<EnemyFight>() : nullptr;
-    if (!enemy) continue;
+    if (!collider->Enabled()) continue;
+    const FightingStylizedObject* styled = collider->GetComponent<EnemyFight>();
+    if (!styled) styled = collider->GetComponent<Challenge>();
+    if (!styled) styled = collider->GetComponent<TaskWithInteraction>();
+    if (!styled) continue;
     float ahead = frame.InverseTransformPoint(collider->GetTransform().Position()).z;
-    if (ahead > 0.0f && ahead < nearestEnemy) {
-      nearestEnemy = ahead;
-      wanted = enemy->FightingStyleOf().Get();
+    if (ahead > 0.0f && ahead < nearest) {
+      nearest = ahead;
+      wanted = styled->FightingStyleOf().Get();
     }
   }
   std::vector<Feature> features;
@@ -192,6 +214,12 @@ float AutoplayBot::ChooseSide(const RunnerController& runner, const engine::Tran
     }
   }
   return best;
+}
+
+void AutoplayBot::LiftSteeringFinger() {
+  if (!fingerDown_) return;
+  script_->Up(0, finger_);
+  fingerDown_ = false;
 }
 
 void AutoplayBot::PressEndButton() {

@@ -1,15 +1,19 @@
 // AutoplayBot: plays the levels with the touch input a player uses. It holds a finger down
-// and drags it to steer the runner towards drinks and doors and away from obstacles, reads
-// each level's end from the game manager's channels, and presses the end panel's button to
-// go on. Its decisions depend only on the scene, so a seed gives the same playthrough.
+// and drags it to steer the runner towards drinks and away from obstacles, through the door
+// whose style wins what comes next (a challenge first, else roadside enemies), lifts it while
+// a challenge holds the runner and plays the mini-games, reads each level's end from the game
+// manager's channels, and presses the end panel's button to go on. Its decisions depend only
+// on the scene and its seed, so a seed gives the same playthrough.
 #pragma once
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "app/stylerun/mini_game_player.h"
 #include "engine/core/vec3.h"
 #include "engine/scene/ref.h"
+#include "game/shared/shared_variable.h"
 
 namespace engine {
 class AssetDatabase;
@@ -27,6 +31,8 @@ struct LevelResult {
   std::string result;      // "win", "fail" or "timeout"
   float energy = 0.0f;
   int enemiesBeaten = 0;
+  int tile = -1;           // the score tile a won level's enemy landed on; -1 for none
+  int multiplier = 0;      // that tile's multiplier
   double seconds = 0.0;    // game time from the start of gameplay to the end
   std::string Line() const;
 };
@@ -37,8 +43,10 @@ class AutoplayBot {
   static constexpr double LEVEL_TIME_LIMIT = 240.0;
   // How far ahead along the track the bot looks, in scene units.
   static constexpr float LOOKAHEAD = 14.0f;
+  // How far ahead a challenge or enemy decides which door to take.
+  static constexpr float STYLE_LOOKAHEAD = 3.0f * LOOKAHEAD;
 
-  AutoplayBot(engine::FrameDriver& driver, engine::AssetDatabase& data, int levelsToPlay);
+  AutoplayBot(engine::FrameDriver& driver, engine::AssetDatabase& data, int levelsToPlay, uint64_t seed);
   ~AutoplayBot();
 
   // Decides this frame's finger, before the frame runs.
@@ -58,10 +66,14 @@ class AutoplayBot {
   void OnLevelEnd(const char* result);
   void Steer(float dt);
   float ChooseSide(const RunnerController& runner, const engine::Transform& frame) const;
+  void LiftSteeringFinger();
   void PressEndButton();
 
   engine::FrameDriver& driver_;
   engine::ScriptedTouchSource* script_ = nullptr;
+  MiniGamePlayer miniGames_;
+  engine::Ref<SharedVariable<int>> scoreTile_;
+  engine::Ref<SharedVariable<int>> scoreMultiplier_;
   int levelsToPlay_;
   std::vector<LevelResult> results_;
   std::vector<std::pair<engine::Ref<engine::Object>, int>> listeners_;

@@ -22,7 +22,7 @@ int RunAutoplay(const Options& options, const std::filesystem::path& program) {
     auto* set = session.Data().Find<SharedList<engine::Object>>("levels/levelSet");
     levels = set ? set->Count() : 1;
   }
-  AutoplayBot bot(session.Driver(), session.Data(), levels);
+  AutoplayBot bot(session.Driver(), session.Data(), levels, options.seed);
   bot.SetReporters(stdout, stderr);
   std::fprintf(stderr, "autoplay: %d level%s, seed %llu\n", levels, levels == 1 ? "" : "s",
                static_cast<unsigned long long>(options.seed));

@@ -23,7 +23,7 @@ int RunScreenshot(const Options& options, const std::filesystem::path& program) 
   if (!ReportBoot(session)) return 1;
   engine::ApplyScreenSize(session.Driver().GetServices(), window.GetLetterbox());
   // The bot plays, so the picture is of a level in play, not of a runner waiting to start.
-  AutoplayBot bot(session.Driver(), session.Data(), 1);
+  AutoplayBot bot(session.Driver(), session.Data(), 1, options.seed);
   for (int frame = 0; frame < options.frames; ++frame) {
     window.PumpEvents();
     bot.BeforeFrame(FIXED_FRAME_TIME);

@@ -5,7 +5,8 @@
 void CheckForCameraBlending::Awake() { cameraBrain = GetComponent<engine::CameraBrain>(); }
 
 void CheckForCameraBlending::Update() {
-  const bool blending = cameraBrain->IsBlending();
+  // Without a brain on its object there is no blend to watch: it stays idle.
+  const bool blending = cameraBrain && cameraBrain->IsBlending();
   if (blending == wasBlendingLastFrame) return;
   // The state is kept before the subscribers run: one of them may destroy this watch.
   wasBlendingLastFrame = blending;

@@ -39,7 +39,7 @@ void TaskControlBarInteraction::Update() {
 void TaskControlBarInteraction::PlacePointer() {
   engine::SpriteRenderer* shown = pointer.Get();
   if (!shown) return;
-  const float eased = engine::SmoothStep01(engine::PingPong(t, 1.0f));
+  const float eased = engine::SmoothStep01(Phase());
   shown->GetTransform().SetLocalPosition(engine::Vec3::Lerp(leftPoint, rightPoint, eased));
 }
 
@@ -55,13 +55,15 @@ TaskControlBarInteraction::InteractionResult TaskControlBarInteraction::Interact
   if (!TapBegan()) return InteractionResult::None;
   lastHitTime = now;
   // The zone is tested on the linear phase, not on the eased position.
-  if (std::fabs(engine::PingPong(t, 1.0f) - 0.5f) < inputTolerance * 0.5f) return InteractionResult::Complete;
+  if (std::fabs(Phase() - 0.5f) < inputTolerance * 0.5f) return InteractionResult::Complete;
   ++hits;
   if (hits >= wrongHitsRequired) return InteractionResult::Complete;
   Disable();
   Invoke("StartFadeIn", HitTime());
   return InteractionResult::Hit;
 }
+
+float TaskControlBarInteraction::Phase() const { return engine::PingPong(t, 1.0f); }
 
 void TaskControlBarInteraction::Reflect(engine::TypeBuilder<TaskControlBarInteraction>& type) {
   type.Field("wrongHitsRequired", &TaskControlBarInteraction::wrongHitsRequired)

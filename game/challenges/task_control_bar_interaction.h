@@ -29,6 +29,9 @@ class TaskControlBarInteraction : public TaskInteraction {
   // Fades out; the overlay keeps this game's tutorial type.
   void Disable() override;
   InteractionResult Interact() override;
+  // Where the pointer is now: 0 at the left end, 1 at the right; taps count within
+  // `inputTolerance` / 2 of the middle.
+  float Phase() const;
 
   // The bar starts invisible.
   void Awake() override;

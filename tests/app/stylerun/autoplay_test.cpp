@@ -18,7 +18,7 @@ std::vector<std::string> PlayThrough(int levels, uint64_t seed) {
   app::GameSession session(test::FreshPlayer(folder, seed), nullptr, nullptr);
   EXPECT_TRUE(session.Problems().empty()) << session.Problems().front();
   if (!session.Booted()) return {};
-  app::AutoplayBot bot(session.Driver(), session.Data(), levels);
+  app::AutoplayBot bot(session.Driver(), session.Data(), levels, seed);
   // Far more frames than the levels take; the bot gives up on a level long before.
   for (int frame = 0; frame < 60 * 600 && !bot.Done(); ++frame) {
     bot.BeforeFrame(FRAME);

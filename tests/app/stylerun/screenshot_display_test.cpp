@@ -28,7 +28,7 @@ TEST_F(ScreenshotTest, TheFirstLevelInPlayShowsSkyTrackAndInterface) {
   app::GameSession& session = *game.session;
   ASSERT_TRUE(session.Booted()) << session.Problems().front();
   engine::ApplyScreenSize(session.Driver().GetServices(), window->GetLetterbox());
-  app::AutoplayBot bot(session.Driver(), session.Data(), 1);
+  app::AutoplayBot bot(session.Driver(), session.Data(), 1, 1);
   for (int frame = 0; frame < 180; ++frame) {
     window->PumpEvents();
     bot.BeforeFrame(FRAME);

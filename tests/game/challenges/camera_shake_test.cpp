@@ -412,3 +412,17 @@ TEST(CameraShakeDataTest, TheFieldsLoadAndTheShakesAnswerAChannel) {
 }
 
 }  // namespace
+
+// The watch needs a brain on its object; without one it stays idle instead of failing.
+TEST(CheckForCameraBlendingAloneTest, WithoutABrainOnItsObjectItCallsNothing) {
+  engine::FrameDriver driver;
+  driver.AddModule<engine::CameraSystem>();
+  driver.GetScene().CreateObject("no brain").AddComponent<CheckForCameraBlending>();
+  int calls = 0;
+  auto started = CheckForCameraBlending::OnCameraBlendStarted.Add([&calls] { ++calls; });
+  auto finished = CheckForCameraBlending::OnCameraBlendFinished.Add([&calls] { ++calls; });
+  for (int i = 0; i < 4; ++i) driver.Step(0.25f);
+  CheckForCameraBlending::OnCameraBlendStarted.Remove(started);
+  CheckForCameraBlending::OnCameraBlendFinished.Remove(finished);
+  EXPECT_EQ(calls, 0);
+}

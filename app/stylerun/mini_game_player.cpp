@@ -1,0 +1,77 @@
+#include "app/stylerun/mini_game_player.h"
+
+#include <cmath>
+
+#include "engine/input/scripted_touch_source.h"
+#include "engine/scene/scene.h"
+#include "game/challenges/tap_tap_interaction.h"
+#include "game/challenges/task_control_bar_interaction.h"
+
+namespace app {
+
+namespace {
+
+template <class T>
+const T* Running(engine::Scene& scene) {
+  for (const T* game : scene.FindObjectsOfType<T>()) {
+    if (game->IsActiveAndEnabled()) return game;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+MiniGamePlayer::MiniGamePlayer(engine::ScriptedTouchSource& script, uint64_t seed) : script_(script), random_(seed) {}
+
+void MiniGamePlayer::BeforeFrame(engine::Scene& scene, engine::Vec2 tapAt) {
+  tapAt_ = tapAt;
+  ++frame_;
+  if (fingerDown_) {
+    Lift();
+    return;
+  }
+  if (cooldown_ > 0) {
+    --cooldown_;
+    return;
+  }
+  if (Running<TapTapInteraction>(scene)) {
+    PlayTapTap();
+  } else if (const TaskControlBarInteraction* bar = Running<TaskControlBarInteraction>(scene)) {
+    PlayControlBar(*bar);
+  } else {
+    attemptPlanned_ = false;
+  }
+}
+
+void MiniGamePlayer::PlayTapTap() {
+  Tap();
+  cooldown_ = TAP_PERIOD - 2;
+}
+
+void MiniGamePlayer::PlayControlBar(const TaskControlBarInteraction& bar) {
+  if (!attemptPlanned_) {
+    aimToMiss_ = random_.Value() < MISS_CHANCE;
+    attemptPlanned_ = true;
+  }
+  float phase = bar.Phase();
+  // Well inside the zone, so the pointer's move in the frame the tap lands keeps it there.
+  bool inZone = std::fabs(phase - 0.5f) < bar.inputTolerance * 0.2f;
+  bool farOut = phase < 0.12f || phase > 0.88f;
+  if (aimToMiss_ ? !farOut : !inZone) return;
+  Tap();
+  attemptPlanned_ = false;
+  // Past the game's hold-back after a tap, so the next attempt is a fresh one.
+  cooldown_ = 30;
+}
+
+void MiniGamePlayer::Tap() {
+  script_.Down(FINGER, tapAt_);
+  fingerDown_ = true;
+}
+
+void MiniGamePlayer::Lift() {
+  script_.Up(FINGER, tapAt_);
+  fingerDown_ = false;
+}
+
+}  // namespace app

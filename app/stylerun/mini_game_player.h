@@ -1,0 +1,51 @@
+// MiniGamePlayer: the autoplay bot's hand in the tap mini-games. It taps the tap-tap game as
+// fast as a player would and times its tap on the control bar, now and then missing on
+// purpose (a seeded draw), so the miss path is played too.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/random.h"
+#include "engine/core/vec2.h"
+
+namespace engine {
+class Scene;
+class ScriptedTouchSource;
+}  // namespace engine
+
+class TapTapInteraction;
+class TaskControlBarInteraction;
+
+namespace app {
+
+class MiniGamePlayer {
+ public:
+  // The finger the mini-games are tapped with; steering uses another.
+  static constexpr int FINGER = 1;
+  // A tap-tap tap every this many frames: down, up, and a pause.
+  static constexpr int TAP_PERIOD = 4;
+  // The share of control-bar attempts the bot misses on purpose.
+  static constexpr float MISS_CHANCE = 0.3f;
+
+  MiniGamePlayer(engine::ScriptedTouchSource& script, uint64_t seed);
+
+  // Decides this frame's taps for the mini-game running in `scene`, if any.
+  void BeforeFrame(engine::Scene& scene, engine::Vec2 tapAt);
+
+ private:
+  void PlayTapTap();
+  void PlayControlBar(const TaskControlBarInteraction& bar);
+  void Tap();
+  void Lift();
+
+  engine::ScriptedTouchSource& script_;
+  engine::Random random_;
+  engine::Vec2 tapAt_;
+  bool fingerDown_ = false;
+  int frame_ = 0;
+  int cooldown_ = 0;
+  bool aimToMiss_ = false;
+  bool attemptPlanned_ = false;
+};
+
+}  // namespace app

@@ -1,0 +1,7 @@
+#include "game/challenges/score_tile.h"
+
+#include "engine/data/type_builder.h"
+
+void ScoreTile::Reflect(engine::TypeBuilder<ScoreTile>& type) { type.Field("multiplier", &ScoreTile::multiplier); }
+
+ENGINE_REGISTER(ScoreTile, engine::Component)
