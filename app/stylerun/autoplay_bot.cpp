@@ -182,6 +182,9 @@ float AutoplayBot::ChooseSide(const RunnerController& runner, const engine::Tran
       wanted = styled->FightingStyleOf().Get();
     }
   }
+  const Character* character = driver_.GetScene().FindObjectOfType<Character>();
+  const FightingStyle* carried =
+      character && character->fightingStyle ? character->fightingStyle->GetValue().Get() : nullptr;
   std::vector<Feature> features;
   for (engine::Collider* collider : colliders) {
     if (!collider->Enabled()) continue;
@@ -195,8 +198,11 @@ float AutoplayBot::ChooseSide(const RunnerController& runner, const engine::Tran
     } else if (auto* door = collider->GetComponent<Door>()) {
       bool right = wanted && door->FightingStyleOf().Get() == wanted;
       features.push_back({local.x, local.z, (right ? 4.0f : 1.0f) * near, 0.7f});
-    } else if (collider->GetComponent<EnemyFight>()) {
-      features.push_back({local.x, local.z, -1.0f * near, 0.8f});
+    } else if (auto* enemy = collider->GetComponent<EnemyFight>()) {
+      // An enemy of the character's own style costs little and counts for the score; one of
+      // another style costs four times as much.
+      bool beatable = carried && carried->Equals(enemy->FightingStyleOf());
+      features.push_back({local.x, local.z, (beatable ? 1.5f : -1.0f) * near, 0.8f});
     }
   }
   float half = std::fmax(runner.trackWidth.GetValue().x * 0.5f - 0.3f, 0.0f);

@@ -10,6 +10,7 @@
 #include "engine/scene/scene.h"
 #include "engine/time/game_clock.h"
 #include "game/challenges/character_approach.h"
+#include "game/challenges/score_tile.h"
 #include "game/interface/vibration_behaviour.h"
 #include "game/runner/enemy_beat_counter.h"
 #include "game/shared/value_ref_type.h"
@@ -34,10 +35,13 @@ void SetPriority(const engine::Ref<engine::VirtualCamera>& camera, int priority)
   if (engine::VirtualCamera* c = camera.Get()) c->SetPriority(priority);
 }
 
-// The marker index for tile `index`, kept inside the markers there are; none without markers.
+// The marker index for tile `index`, kept inside the markers there are; none without markers
+// or where the marker is missing.
 std::optional<std::size_t> MarkerIndex(const std::vector<engine::Ref<engine::Transform>>& texts, int index) {
   if (texts.empty()) return std::nullopt;
-  return static_cast<std::size_t>(engine::Clamp(index, 0, static_cast<int>(texts.size()) - 1));
+  auto i = static_cast<std::size_t>(engine::Clamp(index, 0, static_cast<int>(texts.size()) - 1));
+  if (!texts[i]) return std::nullopt;
+  return i;
 }
 
 }  // namespace
@@ -97,6 +101,10 @@ engine::Routine ScoreSection::Sequence(engine::Ref<engine::Transform> character)
   }
   if (std::optional<std::size_t> marker = MarkerIndex(texts, LandingTile())) {
     if (SharedVariable<int>* shown = landedTile.Get()) shown->SetValue(static_cast<int>(*marker));
+    if (SharedVariable<int>* shown = landedMultiplier.Get()) {
+      const ScoreTile* tile = texts[*marker]->GetGameObject().GetComponent<ScoreTile>();
+      shown->SetValue(tile ? tile->multiplier : 1);
+    }
     co_await Flight(texts[*marker]->LocalPosition().z);
   }
   VibrateSoft();
@@ -127,7 +135,8 @@ engine::Routine ScoreSection::MoveCharacterInPosition(engine::Ref<engine::Transf
 
 engine::Routine ScoreSection::Flight(float distance) {
   if (!enemy || texts.empty()) co_return;
-  float last = texts.back()->LocalPosition().z;
+  const engine::Transform* farthest = texts.back().Get();
+  float last = farthest ? farthest->LocalPosition().z : 0.0f;
   // Markers all at the start leave nothing to scale by: the throw counts as the nearest.
   float f = last != 0.0f ? distance / last : 0.0f;
   float speedMin = std::max(flightHorizontalSpeedMin, MIN_FLIGHT_SPEED);
@@ -187,6 +196,7 @@ void ScoreSection::Reflect(engine::TypeBuilder<ScoreSection>& type) {
       .Field("onScoreSequenceHitEvent", &ScoreSection::onScoreSequenceHitEvent)
       .Field("onScoreSequenceEndEvent", &ScoreSection::onScoreSequenceEndEvent)
       .Field("landedTile", &ScoreSection::landedTile)
+      .Field("landedMultiplier", &ScoreSection::landedMultiplier)
       .Operation("StartSequence", &ScoreSection::StartSequence)
       .Operation("LaunchEnemy", &ScoreSection::LaunchEnemy);
 }

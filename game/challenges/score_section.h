@@ -40,6 +40,8 @@ class ScoreSection : public engine::Component {
   engine::Ref<EventChannel<>> onScoreSequenceEndEvent;
   // Given the tile the enemy is launched to, for the end panel; optional.
   engine::Ref<SharedVariable<int>> landedTile;
+  // Given that tile's multiplier (its ScoreTile's, 1 without one); optional.
+  engine::Ref<SharedVariable<int>> landedMultiplier;
 
   // Game time the last approach spent after its hit channel, taken as 0.3 of its duration.
   float elapsedTime = 0.0f;

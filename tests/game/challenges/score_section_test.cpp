@@ -24,6 +24,7 @@
 #include "engine/physics/sphere_collider.h"
 #include "engine/platform/haptics.h"
 #include "game/challenges/score_section.h"
+#include "game/challenges/score_tile.h"
 #include "game/interface/pause_behaviour.h"
 #include "game/interface/vibration_behaviour.h"
 #include "game/runner/enemy_beat_counter.h"
@@ -313,6 +314,41 @@ TEST_F(ScoreSectionTest, TheTileFollowsTheBeatenShareAndTheEnergyAndTheEnemyLand
     EXPECT_EQ(tile.GetValue(), c.tile);
     test::ExpectNear(enemy->Position(), Landing(c.tile), 1e-3f);
   }
+}
+
+TEST_F(ScoreSectionTest, TheLandedMultiplierIsTheTilesOwnAndAMissingMarkerIsNoLanding) {
+  SharedVariable<int> multiplier;
+  section->landedMultiplier = multiplier;
+  markers[34]->GetGameObject().AddComponent<ScoreTile>().multiplier = 4;
+  hero->SetPosition(target->Position());
+  engine::Vec3 start = enemy->LocalPosition();
+  struct Case {
+    int beaten;
+    int multiplier;  // tile 34 carries a ScoreTile; tile 0 none, which counts as 1
+  } cases[] = {{2, 4}, {0, 1}};
+  for (const Case& c : cases) {
+    SetScore(c.beaten, 4);
+    energy.SetValue(c.beaten == 0 ? 0.0f : 40.0f);
+    enemy->SetLocalPosition(start);
+    ends = 0;
+    section->StartSequence(hero);
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(multiplier.GetValue(), c.multiplier) << "beaten " << c.beaten;
+  }
+
+  // The marker of the tile reached is gone: no flight and nothing written, but the end comes.
+  scene.DestroyImmediate(markers[0]->GetGameObject());
+  multiplier.SetValue(-1);
+  tile.SetValue(-1);
+  enemy->SetLocalPosition(start);
+  ends = 0;
+  section->StartSequence(hero);
+  ASSERT_TRUE(RunToEnd());
+  EXPECT_EQ(tile.GetValue(), -1);
+  EXPECT_EQ(multiplier.GetValue(), -1);
+  test::ExpectNear(enemy->LocalPosition(), start);
+  section->LaunchEnemy(0);  // nothing to fly to
+  test::ExpectNear(enemy->LocalPosition(), start);
 }
 
 TEST_F(ScoreSectionTest, TheFlightArcsOntoItsMarkerAndTheBodiesTumbleOnInTheSectionsFrame) {
