@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/data/type_builder.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/text_renderer.h"
 #include "engine/scene/scene.h"
 #include "game/challenges/score_tile.h"
 
@@ -36,6 +37,10 @@ void ScoreTileBuilder::Build() {
       for (engine::MeshRenderer* renderer : placed.GetComponentsInChildren<engine::MeshRenderer>(true)) {
         renderer->color = band;
       }
+    }
+    bool firstOfBand = i == 0 || MultiplierOf(i - 1) != multiplier;
+    for (engine::TextRenderer* label : placed.GetComponentsInChildren<engine::TextRenderer>(true)) {
+      label->text = firstOfBand ? "x" + std::to_string(multiplier) : "";
     }
     target->texts.emplace_back(&placed.GetTransform());
   }

@@ -1,6 +1,7 @@
 // ScoreTileBuilder: the designers' tool for a score section's runway. It lays the 74 tiles
 // out along the runway at a fixed spacing, gives each band of tiles its multiplier and colour,
-// and hands the markers to the section in order. The tiles are saved with the template.
+// writes the multiplier ("x3") on the first tile of each band, and hands the markers to the
+// section in order. The tiles are saved with the template.
 #pragma once
 
 #include <vector>
@@ -16,7 +17,8 @@ class ScoreTileBuilder : public engine::Component {
   engine::Ref<ScoreSection> section;
   // Holds the tiles; it must share the axes of the enemy's parent, z down the runway.
   engine::Ref<engine::Transform> runway;
-  // A tile: its root is the marker, with a ScoreTile; its renderers take the band's colour.
+  // A tile: its root is the marker, with a ScoreTile; its mesh renderers take the band's
+  // colour, its text renderers the band's multiplier.
   engine::Ref<engine::Template> tileTemplate;
   float firstDistance = 2.0f;  // flight distance to the nearest tile
   float spacing = 1.2f;        // from one tile to the next

@@ -9,6 +9,7 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/text_renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/interface_system.h"
@@ -135,10 +136,12 @@ void GlRenderBackend::DrawScene(const RenderView& view, const Camera& camera) {
       worldQuads_.AddSprite(*sprite, distance);
     } else if (const auto* line = dynamic_cast<const LineRenderer*>(r)) {
       worldQuads_.AddLine(*line);
+    } else if (const auto* text = dynamic_cast<const TextRenderer*>(r)) {
+      worldQuads_.AddText(*text, distance);
     }
   }
   meshes_.Draw(viewProjection, eye, forward, Lighting(*view.scene));
-  worldQuads_.Draw(viewProjection, camera, view.particles, quads_, textures_, looks_);
+  worldQuads_.Draw(viewProjection, camera, view.particles, quads_, textures_, looks_, font_, fontTexture_);
 }
 
 void GlRenderBackend::Draw(const RenderView& view) {

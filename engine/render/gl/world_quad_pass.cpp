@@ -6,6 +6,7 @@
 #include "engine/render/gl/gl_state.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/text_renderer.h"
 #include "engine/scene/transform.h"
 
 namespace engine {
@@ -13,6 +14,7 @@ namespace engine {
 void WorldQuadPass::Clear() {
   sprites_.clear();
   lines_.clear();
+  texts_.clear();
 }
 
 void WorldQuadPass::DrawSprite(const SpriteRenderer& renderer, QuadBatch& batch, TextureCache& textures,
@@ -68,19 +70,46 @@ void WorldQuadPass::DrawLine(const LineRenderer& line, Vec3 cameraPosition, Quad
   }
 }
 
+void WorldQuadPass::DrawText(const TextRenderer& text, QuadBatch& batch, MaterialLooks& looks, const FontAtlas& font) {
+  if (text.text.empty() || text.fontSize <= 0.0f) return;
+  // Laid out in font pixels about the origin, then scaled down to the line height in units.
+  const float pixelSize = FontAtlas::BAKED_PIXEL_HEIGHT;
+  const float toUnits = text.fontSize / pixelSize;
+  const float width = static_cast<float>(text.text.size() + 1) * pixelSize;
+  glyphs_.clear();
+  layout_.Layout(font, text.text, pixelSize, Rect{-width * 0.5f, -pixelSize * 0.5f, width, pixelSize},
+                 TextAnchor::MiddleCenter, glyphs_);
+  const Mat4 world = text.GetTransform().LocalToWorldMatrix();
+  auto corner = [&](float x, float y, float u, float v) {
+    return QuadCorner{world.MultiplyPoint({x * toUnits, y * toUnits, 0.0f}), u, v};
+  };
+  const Rgba color = looks.Of(text.DrawnMaterial(), text.color).color;
+  for (const GlyphQuad& g : glyphs_) {
+    const Rect& s = g.screen;
+    const QuadCorner corners[4] = {corner(s.x, s.y, g.u0, g.v0), corner(s.XMax(), s.y, g.u1, g.v0),
+                                   corner(s.XMax(), s.YMax(), g.u1, g.v1), corner(s.x, s.YMax(), g.u0, g.v1)};
+    batch.Add(corners, color);
+  }
+}
+
 void WorldQuadPass::Draw(const Mat4& viewProjection, const Camera& camera,
                          std::span<ParticleDrawSource* const> particles, QuadBatch& batch, TextureCache& textures,
-                         MaterialLooks& looks) {
+                         MaterialLooks& looks, const FontAtlas& font, GLuint fontTexture) {
   particles_.clear();
   for (const ParticleDrawSource* source : particles) source->AppendParticles(particles_);
-  if (sprites_.empty() && lines_.empty() && particles_.empty()) return;
+  if (sprites_.empty() && lines_.empty() && particles_.empty() && texts_.empty()) return;
 
   BeginBlendedQuadState();
   batch.Begin(viewProjection);
 
-  std::sort(sprites_.begin(), sprites_.end(),
-            [](const SpriteItem& a, const SpriteItem& b) { return a.distance > b.distance; });
-  for (const SpriteItem& s : sprites_) DrawSprite(*s.renderer, batch, textures, looks);
+  auto farthestFirst = [](const auto& a, const auto& b) { return a.distance > b.distance; };
+  std::sort(sprites_.begin(), sprites_.end(), farthestFirst);
+  for (const Item<SpriteRenderer>& s : sprites_) DrawSprite(*s.renderer, batch, textures, looks);
+  if (!texts_.empty() && font.IsBaked()) {
+    std::sort(texts_.begin(), texts_.end(), farthestFirst);
+    batch.SetTexture(fontTexture);
+    for (const Item<TextRenderer>& t : texts_) DrawText(*t.renderer, batch, looks, font);
+  }
 
   const Transform& view = camera.GetTransform();
   const Vec3 cameraPosition = view.Position();

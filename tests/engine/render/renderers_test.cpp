@@ -5,6 +5,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/text_renderer.h"
 #include "support/expect_near.h"
 
 using engine::Vec3;
@@ -75,6 +76,13 @@ TEST_F(RenderersTest, SpriteBoundsAreItsSizeInUnitsAroundThePivot) {
   test::ExpectBounds(r.LocalBounds(), {}, {}, 1e-5f);
   r.sprite = sprite;
   test::ExpectBounds(r.LocalBounds(), {1, 0.5f, 0}, {1, 0.5f, 0}, 1e-5f);
+}
+
+TEST_F(RenderersTest, TextBoundsAreItsLineAroundTheObjectsPosition) {
+  auto& text = object.AddComponent<engine::TextRenderer>();
+  text.text = "x12";
+  text.fontSize = 2.0f;
+  test::ExpectBounds(text.LocalBounds(), {}, {3 * 2.0f * engine::TextRenderer::AVERAGE_ADVANCE / 2, 1.0f, 0}, 1e-5f);
 }
 
 TEST_F(RenderersTest, LinePointsAreWorldPointsUnlessTheLineIsInItsObjectsSpace) {

@@ -5,6 +5,7 @@
 #include "engine/data/data_source.h"
 #include "engine/data/template.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/text_renderer.h"
 #include "engine/scene/scene.h"
 #include "game/challenges/score_section.h"
 #include "game/challenges/score_tile.h"
@@ -16,7 +17,8 @@ class ScoreTileBuilderTest : public ::testing::Test {
  protected:
   engine::MemorySource source{{{"tiles/tile.json", R"({"type": "Template", "root": {"name": "Tile",
       "components": [{"type": "ScoreTile"}],
-      "children": [{"name": "Plate", "components": [{"type": "MeshRenderer"}]}]}})"}}};
+      "children": [{"name": "Plate", "components": [{"type": "MeshRenderer"}]},
+                   {"name": "Label", "components": [{"type": "TextRenderer"}]}]}})"}}};
   engine::AssetDatabase db;
   engine::Scene scene{engine::SceneMode::Edit};
   engine::GameObject& root = scene.CreateObject("Score Section");
@@ -45,13 +47,16 @@ TEST_F(ScoreTileBuilderTest, LaysOutEveryTileInOrderWithItsBandsMultiplierAndCol
     float z;
     int multiplier;
     float red;
-  } cases[] = {{0, 2.0f, 1, 1.0f}, {9, 15.5f, 1, 1.0f}, {10, 17.0f, 2, 0.0f}, {41, 63.5f, 5, 1.0f}, {73, 111.5f, 8, 0.0f}};
+    const char* label;  // on the first tile of a band only
+  } cases[] = {{0, 2.0f, 1, 1.0f, "x1"},  {9, 15.5f, 1, 1.0f, ""},  {10, 17.0f, 2, 0.0f, "x2"},
+               {41, 63.5f, 5, 1.0f, ""}, {70, 107.0f, 8, 0.0f, "x8"}, {73, 111.5f, 8, 0.0f, ""}};
   for (const Case& c : cases) {
     engine::Transform& marker = *section.texts[static_cast<std::size_t>(c.index)];
     EXPECT_EQ(marker.Parent(), &runway) << c.index;
     EXPECT_FLOAT_EQ(marker.LocalPosition().z, c.z) << c.index;
     EXPECT_EQ(marker.GetGameObject().GetComponent<ScoreTile>()->multiplier, c.multiplier) << c.index;
     EXPECT_EQ(marker.GetGameObject().GetComponentInChildren<engine::MeshRenderer>()->color.r, c.red) << c.index;
+    EXPECT_EQ(marker.GetGameObject().GetComponentInChildren<engine::TextRenderer>()->text, c.label) << c.index;
   }
 }
 

@@ -15,6 +15,7 @@
 #include "engine/render/particle_draw_source.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/text_renderer.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -236,6 +237,40 @@ TEST_F(RenderTest, ImagesFillFromTheLeftAndTextDrawsInItsColour) {
   EXPECT_GT(white, 200);  // the letters' strokes
   EXPECT_GT(other, 1000); // and the sky between them
   EXPECT_TRUE(Near(At(15, 105), SKY));  // the corner of the box holds no letter
+}
+
+TEST_F(RenderTest, WorldTextDrawsCentredOnItsObjectInItsPlaneAndColour) {
+  if (!window) return;
+  engine::GameObject& sign = Scene().CreateObject("sign");
+  sign.GetTransform().SetPosition({1, 0, 0});
+  auto& text = sign.AddComponent<engine::TextRenderer>();
+  text.text = "WIN";
+  text.fontSize = 3.0f;
+  text.color = {1, 0, 0, 1};
+  Frame();
+
+  auto project = [&](Vec3 p) {
+    Vec3 s = camera->WorldToScreenPoint(p);
+    return std::pair<int, int>{static_cast<int>(s.x), static_cast<int>(s.y)};
+  };
+  auto [x0, y0] = project({1 - 2.7f, -1.5f, 0});  // the line's box: three glyphs a line high
+  auto [x1, y1] = project({1 + 2.7f, 1.5f, 0});
+  int inside = 0;
+  int outside = 0;
+  for (int y = 0; y < HEIGHT; y += 2) {
+    for (int x = 0; x < WIDTH; x += 2) {
+      Rgb c = At(x, y);
+      if (c.r < 200 || c.g > 60) continue;
+      (x >= x0 && x <= x1 && y >= y0 && y <= y1 ? inside : outside) += 1;
+    }
+  }
+  EXPECT_GT(inside, 300);  // the letters' strokes
+  EXPECT_EQ(outside, 0);
+  EXPECT_TRUE(Near(At((x0 + x1) / 2, y1 + 20), SKY));  // above the line: sky
+
+  text.text.clear();
+  Frame();
+  EXPECT_TRUE(Near(At((x0 + x1) / 2 - 60, (y0 + y1) / 2), SKY));
 }
 
 TEST_F(RenderTest, TheCameraIsWhereItsBrainPutsIt) {
