@@ -321,6 +321,8 @@ TEST_F(ScoreSectionTest, TheLandedMultiplierIsTheTilesOwnAndAMissingMarkerIsNoLa
   section->landedMultiplier = multiplier;
   markers[34]->GetGameObject().AddComponent<ScoreTile>().multiplier = 4;
   hero->SetPosition(target->Position());
+  body->SetIsKinematic(true);  // left where it lands, so the next throw starts where it should
+  arm->SetIsKinematic(true);
   engine::Vec3 start = enemy->LocalPosition();
   struct Case {
     int beaten;
