@@ -197,7 +197,7 @@ float AutoplayBot::ChooseSide(const RunnerController& runner, const engine::Tran
       features.push_back({local.x, local.z, 1.0f * near, 0.6f});
     } else if (auto* door = collider->GetComponent<Door>()) {
       bool right = wanted && door->FightingStyleOf().Get() == wanted;
-      features.push_back({local.x, local.z, (right ? 4.0f : 1.0f) * near, 0.7f});
+      features.push_back({local.x, local.z, (right ? 4.0f : 1.0f) * near, 0.45f});
     } else if (auto* enemy = collider->GetComponent<EnemyFight>()) {
       // An enemy of the character's own style costs little and counts for the score; one of
       // another style costs four times as much.

@@ -1,6 +1,7 @@
 // The bot playing the shipped levels, headless, as `stylerun --headless --autoplay` does.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -31,13 +32,18 @@ std::vector<std::string> PlayThrough(int levels, uint64_t seed) {
   return lines;
 }
 
-TEST(AutoplayTest, TheFirstTwoLevelsPlayToTheirEndTheSameWayForASeed) {
-  std::vector<std::string> first = PlayThrough(2, 7);
-  ASSERT_EQ(first.size(), 2u);
-  // The first level teaches steering: a bot that loses it no longer steers or reads the track.
-  EXPECT_EQ(first[0].rfind("level 1: win,", 0), 0u) << first[0];
-  EXPECT_EQ(first[1].rfind("level 2: ", 0), 0u) << first[1];
-  EXPECT_EQ(PlayThrough(2, 7), first);
+// Every level holds what the bot must get right to win it: the first steering, the second a
+// fight that the wrong style loses, the later ones tasks whose mini-games only end when
+// tapped, and every one the score section whose landing is the win.
+TEST(AutoplayTest, TheBotWinsEveryLevelForSeedOneAndTheSameSeedPlaysTheSameWay) {
+  std::vector<std::string> first = PlayThrough(5, 1);
+  ASSERT_EQ(first.size(), 5u);
+  for (std::size_t i = 0; i < first.size(); ++i) {
+    std::string start = "level " + std::to_string(i + 1) + ": win,";
+    EXPECT_EQ(first[i].rfind(start, 0), 0u) << first[i];
+    EXPECT_NE(first[i].find(", tile "), std::string::npos) << first[i];
+  }
+  EXPECT_EQ(PlayThrough(5, 1), first);
 }
 
 }  // namespace
