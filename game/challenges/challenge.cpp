@@ -3,6 +3,7 @@
 #include "engine/data/type_builder.h"
 #include "engine/physics/collider.h"
 #include "game/challenges/character_approach.h"
+#include "game/challenges/sequence_camera.h"
 #include "game/shared/value_ref_type.h"
 
 void Challenge::OnTriggerEnter(engine::Collider& other) {
@@ -11,20 +12,16 @@ void Challenge::OnTriggerEnter(engine::Collider& other) {
 
 void Challenge::StartSequence(engine::Ref<engine::Transform> character) { StartRoutine(Sequence(character)); }
 
-void Challenge::SetCameraPriority(int priority) {
-  if (engine::VirtualCamera* cam = obstacleCam.Get()) cam->SetPriority(priority);
-}
-
 engine::Routine Challenge::Sequence(engine::Ref<engine::Transform> character) {
   RaiseIfAssigned(obstacleStartEvent);
-  SetCameraPriority(SHOWN_PRIORITY);
+  SetCameraPriority(obstacleCam, SHOWN_PRIORITY);
   co_await MoveCharacterInPosition(Time(), character, targetPoint, characterForwardSpeed.GetValue(),
                                    currentSpeedScale);
   engine::Ref<FightingStyle> characterStyle =
       characterFightingStyle ? characterFightingStyle->GetValue() : engine::Ref<FightingStyle>();
   if (fightingStyle && fightingStyle->Equals(characterStyle)) {
     co_await PerformActionWin();
-    SetCameraPriority(HANDED_BACK_PRIORITY);
+    SetCameraPriority(obstacleCam, HANDED_BACK_PRIORITY);
     RaiseIfAssigned(obstacleEndEvent);
   } else {
     co_await PerformActionFail();

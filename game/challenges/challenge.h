@@ -26,9 +26,6 @@ class Challenge : public FightingStylizedObject {
   engine::Ref<EventChannel<>> obstacleFailEvent;
   engine::Ref<EventChannel<>> obstacleEndEvent;
 
-  static constexpr int SHOWN_PRIORITY = 11;
-  static constexpr int HANDED_BACK_PRIORITY = 9;
-
   // Every entry of the player starts one more sequence: nothing guards against a second.
   void OnTriggerEnter(engine::Collider& other) override;
   // Starts the sequence without a trigger.
@@ -42,5 +39,4 @@ class Challenge : public FightingStylizedObject {
 
  private:
   engine::Routine Sequence(engine::Ref<engine::Transform> character);
-  void SetCameraPriority(int priority);
 };

@@ -11,14 +11,13 @@
 #include "engine/time/game_clock.h"
 #include "game/challenges/character_approach.h"
 #include "game/challenges/score_tile.h"
+#include "game/challenges/sequence_camera.h"
 #include "game/interface/vibration_behaviour.h"
 #include "game/runner/enemy_beat_counter.h"
 #include "game/shared/value_ref_type.h"
 
 namespace {
 
-constexpr int SHOWN_PRIORITY = 11;
-constexpr int HANDED_BACK_PRIORITY = 9;
 // The approach raises its hit channel once this share of it has passed, and slows the game
 // from there until it runs at SLOWEST_TIME_SCALE for the last SLOWING_SPAN.
 constexpr float HIT_PROGRESS = 0.7f;
@@ -30,10 +29,6 @@ constexpr float AFTER_HIT_SHARE = 0.3f;
 constexpr float MIN_FLIGHT_SPEED = 0.01f;
 // How much of the nearest-landing speed the enemy keeps rolling on with, per unit of f.
 constexpr float ROLL_ON_FACTOR = 1.65f;
-
-void SetPriority(const engine::Ref<engine::VirtualCamera>& camera, int priority) {
-  if (engine::VirtualCamera* c = camera.Get()) c->SetPriority(priority);
-}
 
 // The marker index for tile `index`, kept inside the markers there are; none without markers
 // or where the marker is missing.
@@ -89,13 +84,13 @@ void ScoreSection::LaunchEnemy(int s) {
 engine::Routine ScoreSection::Sequence(engine::Ref<engine::Transform> character) {
   SlowMotion slowMotion(GetScene().Clock());
   RaiseIfAssigned(onScoreSequenceStartEvent);
-  SetPriority(slowCam, SHOWN_PRIORITY);
+  SetCameraPriority(slowCam, SHOWN_PRIORITY);
   co_await MoveCharacterInPosition(character, slowMotion);
   co_await engine::Seconds(std::max(LeadTime() - elapsedTime, 0.0f));
   VibrateSoft();
   slowMotion.End();
-  SetPriority(slowCam, HANDED_BACK_PRIORITY);
-  SetPriority(scoreCam, SHOWN_PRIORITY);
+  SetCameraPriority(slowCam, HANDED_BACK_PRIORITY);
+  SetCameraPriority(scoreCam, SHOWN_PRIORITY);
   if (engine::Transform* e = enemy.Get()) {
     if (auto* animator = e->GetGameObject().GetComponentInChildren<engine::Animator>()) animator->SetEnabled(false);
   }

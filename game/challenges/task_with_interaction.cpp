@@ -2,7 +2,7 @@
 
 #include "engine/data/type_builder.h"
 #include "engine/physics/collider.h"
-#include "game/challenges/challenge.h"
+#include "game/challenges/sequence_camera.h"
 #include "game/challenges/character_approach.h"
 #include "game/challenges/task_interaction.h"
 #include "game/shared/value_ref_type.h"
@@ -32,11 +32,11 @@ engine::Ref<FightingStyle> TaskWithInteraction::CharacterStyle() const {
 
 engine::Routine TaskWithInteraction::Sequence(engine::Ref<engine::Transform> character) {
   RaiseIfAssigned(onTaskStartEvent);
-  if (taskCam) taskCam->SetPriority(Challenge::SHOWN_PRIORITY);
+  SetCameraPriority(taskCam, SHOWN_PRIORITY);
   co_await MoveCharacterInPosition(Time(), character, characterTargetPoint, characterForwardSpeed.GetValue(),
                                    currentSpeedScale);
   co_await DoInteraction();
-  if (taskCam) taskCam->SetPriority(Challenge::HANDED_BACK_PRIORITY);
+  SetCameraPriority(taskCam, HANDED_BACK_PRIORITY);
   RaiseIfAssigned(onTaskEndEvent);
 }
 
