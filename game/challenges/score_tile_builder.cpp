@@ -41,6 +41,8 @@ void ScoreTileBuilder::Build() {
     bool firstOfBand = i == 0 || MultiplierOf(i - 1) != multiplier;
     for (engine::TextRenderer* label : placed.GetComponentsInChildren<engine::TextRenderer>(true)) {
       label->text = firstOfBand ? "x" + std::to_string(multiplier) : "";
+      // An unlabelled tile's label is off, so the render step has nothing to cull for it.
+      if (&label->GetGameObject() != &placed) label->GetGameObject().SetActive(firstOfBand);
     }
     target->texts.emplace_back(&placed.GetTransform());
   }

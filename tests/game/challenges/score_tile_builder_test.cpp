@@ -56,7 +56,9 @@ TEST_F(ScoreTileBuilderTest, LaysOutEveryTileInOrderWithItsBandsMultiplierAndCol
     EXPECT_FLOAT_EQ(marker.LocalPosition().z, c.z) << c.index;
     EXPECT_EQ(marker.GetGameObject().GetComponent<ScoreTile>()->multiplier, c.multiplier) << c.index;
     EXPECT_EQ(marker.GetGameObject().GetComponentInChildren<engine::MeshRenderer>()->color.r, c.red) << c.index;
-    EXPECT_EQ(marker.GetGameObject().GetComponentInChildren<engine::TextRenderer>()->text, c.label) << c.index;
+    const engine::TextRenderer* label = marker.GetGameObject().GetComponentInChildren<engine::TextRenderer>(true);
+    EXPECT_EQ(label->text, c.label) << c.index;
+    EXPECT_EQ(label->GetGameObject().ActiveSelf(), *c.label != '\0') << c.index;
   }
 }
 
