@@ -31,9 +31,9 @@ template <class F>
 void ParticleEffect::ForEach(bool withChildren, F f) {
   f(*this);
   if (!withChildren) return;
-  for (ParticleEffect* effect : GetComponentsInChildren<ParticleEffect>()) {
-    if (effect != this) f(*effect);
-  }
+  GetGameObject().ForEachComponentInChildren<ParticleEffect>([this, &f](ParticleEffect& effect) {
+    if (&effect != this) f(effect);
+  });
 }
 
 void ParticleEffect::Play(bool withChildren) {

@@ -10,9 +10,12 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <vector>
+
+#include "engine/routine/frame_pool.h"
 
 namespace engine {
 
@@ -67,6 +70,11 @@ class Routine {
 
   struct promise_type {
     std::coroutine_handle<> continuation;  // the routine waiting on this one, if nested
+
+    // Frames come from the routine frame pool (main thread only, as the scheduler is), so
+    // starting a routine in a warm game does not go to the heap.
+    static void* operator new(std::size_t size) { return RoutineFramePool::Allocate(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { RoutineFramePool::Free(frame, size); }
 
     Routine get_return_object() noexcept { return Routine(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() const noexcept { return {}; }

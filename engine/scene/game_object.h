@@ -84,8 +84,21 @@ class GameObject final : public Object {
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
     std::vector<T*> out;
-    CollectInChildren(out, includeInactive);
+    ForEachComponentInChildren<T>([&out](T& t) { out.push_back(&t); }, includeInactive);
     return out;
+  }
+  // Calls fn(T&) for the components GetComponentsInChildren lists, in its order, without
+  // collecting them first (for walks in a frame, which must not allocate). The walk runs over
+  // the live lists, so fn must not add, remove or move components or objects below this one.
+  template <class T, class F>
+  void ForEachComponentInChildren(F&& fn, bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    for (const auto& c : components_) {
+      if (auto* t = dynamic_cast<T*>(c.get())) fn(*t);
+    }
+    for (Transform* child : transform_->Children()) {
+      child->GetGameObject().ForEachComponentInChildren<T>(fn, includeInactive);
+    }
   }
   template <class T>
   T* GetComponentInParent(bool includeInactive = false) const {
@@ -111,14 +124,6 @@ class GameObject final : public Object {
 
   Component& Attach(std::unique_ptr<Component> component);
   void RefreshActiveInHierarchy();
-  template <class T>
-  void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
-    if (!includeInactive && !activeInHierarchy_) return;
-    for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-    }
-    for (Transform* child : transform_->Children()) child->GetGameObject().CollectInChildren(out, includeInactive);
-  }
 
   Scene* scene_;
   Transform* transform_ = nullptr;

@@ -150,10 +150,10 @@ engine::Routine ScoreSection::Flight(float distance) {
   }
   place(flightTime);
   engine::Vec3 rollOn = GetTransform().TransformVector({0.0f, -w, speedMin * f * ROLL_ON_FACTOR});
-  for (engine::Rigidbody* body : enemy->GetGameObject().GetComponentsInChildren<engine::Rigidbody>()) {
-    body->SetUseGravity(true);
-    body->SetVelocity(body->Velocity() + rollOn);
-  }
+  enemy->GetGameObject().ForEachComponentInChildren<engine::Rigidbody>([&rollOn](engine::Rigidbody& body) {
+    body.SetUseGravity(true);
+    body.SetVelocity(body.Velocity() + rollOn);
+  });
 }
 
 float ScoreSection::LeadTime() const {

@@ -31,18 +31,26 @@ std::string NearestOperation(const engine::TypeInfo& type, std::string_view name
   return engine::NearestOf(name, names);
 }
 
-const OperationInfo* WithArgument(const std::vector<const OperationInfo*>& ops, const ValueType& argument) {
-  for (const OperationInfo* op : ops) {
-    if (op->argument && op->argument->Accepts(argument)) return op;
+// The first of Bindable(type, name) that `fits`. It walks the registry in place rather than
+// listing the overloads: events resolve their bindings on every raise, in frames that must
+// not allocate.
+template <class Fits>
+const OperationInfo* FirstBindable(const engine::TypeInfo& type, std::string_view name, Fits fits) {
+  for (const engine::TypeInfo* t = &type; t; t = t->base) {
+    for (const OperationInfo& op : t->operations) {
+      if (op.bindable && op.name == name && fits(op)) return &op;
+    }
   }
   return nullptr;
 }
 
-const OperationInfo* WithoutArgument(const std::vector<const OperationInfo*>& ops) {
-  for (const OperationInfo* op : ops) {
-    if (!op->argument) return op;
-  }
-  return nullptr;
+const OperationInfo* WithArgument(const engine::TypeInfo& type, std::string_view name, const ValueType& argument) {
+  return FirstBindable(type, name,
+                       [&argument](const OperationInfo& op) { return op.argument && op.argument->Accepts(argument); });
+}
+
+const OperationInfo* WithoutArgument(const engine::TypeInfo& type, std::string_view name) {
+  return FirstBindable(type, name, [](const OperationInfo& op) { return !op.argument; });
 }
 
 }  // namespace
@@ -50,10 +58,10 @@ const OperationInfo* WithoutArgument(const std::vector<const OperationInfo*>& op
 const OperationInfo* DesignerEventBase::Resolve(const EventBinding& binding, const ValueType* eventValue) {
   Object* target = binding.target.Get();
   if (!target) return nullptr;
-  auto ops = Bindable(target->Type(), binding.operation);
-  if (binding.argument.HasValue()) return WithArgument(ops, *binding.argument.Type());
-  if (const OperationInfo* op = WithoutArgument(ops)) return op;
-  return eventValue ? WithArgument(ops, *eventValue) : nullptr;
+  const engine::TypeInfo& type = target->Type();
+  if (binding.argument.HasValue()) return WithArgument(type, binding.operation, *binding.argument.Type());
+  if (const OperationInfo* op = WithoutArgument(type, binding.operation)) return op;
+  return eventValue ? WithArgument(type, binding.operation, *eventValue) : nullptr;
 }
 
 bool DesignerEventBase::AddBinding(Object& target, std::string operation) {
@@ -64,8 +72,9 @@ bool DesignerEventBase::AddBinding(Object& target, std::string operation, engine
   EventBinding binding{engine::Ref<Object>(target), std::move(operation), std::move(argument)};
   // The event's own value type is not known here; a one-argument operation without a fixed
   // argument is accepted and checked when the event is invoked.
-  auto ops = Bindable(target.Type(), binding.operation);
-  bool fits = binding.argument.HasValue() ? WithArgument(ops, *binding.argument.Type()) != nullptr : !ops.empty();
+  const engine::TypeInfo& type = target.Type();
+  bool fits = binding.argument.HasValue() ? WithArgument(type, binding.operation, *binding.argument.Type()) != nullptr
+                                          : !Bindable(type, binding.operation).empty();
   if (!fits) {
     engine::Log::Error("DesignerEvent: " + target.Type().name + " has no bindable operation \"" + binding.operation +
                        "\" for this argument");
@@ -217,8 +226,8 @@ void LoadBinding(const Json& json, DesignerEventBase& event, const ValueType* ev
     binding.argument = engine::OwnedValue(*chosen->argument);
     engine::PathScope argScope(ctx, "argument");
     chosen->argument->Load(json["argument"], binding.argument.Data(), ctx);
-  } else if (!WithoutArgument(ops)) {
-    const OperationInfo* dynamic = eventValue ? WithArgument(ops, *eventValue) : nullptr;
+  } else if (!WithoutArgument(type, name)) {
+    const OperationInfo* dynamic = eventValue ? WithArgument(type, name, *eventValue) : nullptr;
     if (!dynamic) {
       const OperationInfo* first = ops.front();
       operationError(type.name + "." + name + " takes an argument of type " + first->argument->Name() +

@@ -82,6 +82,39 @@ TEST_F(ParticleEffectTest, PlayWithChildrenReachesTheEffectsBelowUnlessToldOther
   EXPECT_EQ(parent.ParticleCount(), 0);
 }
 
+// A second effect on the same object, a grandchild, an inactive branch and an effect
+// elsewhere: Play, Stop and Clear reach exactly the active effects at and below the caller.
+TEST_F(ParticleEffectTest, PlayStopAndClearReachEveryActiveEffectBelowAndNoOther) {
+  ParticleEffect& parent = Effect("parent");
+  ParticleEffect& beside = parent.GetGameObject().AddComponent<ParticleEffect>();
+  ParticleEffect& child = Effect("child", &parent.GetTransform());
+  ParticleEffect& grandchild = Effect("grandchild", &child.GetTransform());
+  ParticleEffect& hidden = Effect("hidden", &parent.GetTransform());
+  ParticleEffect& belowHidden = Effect("below hidden", &hidden.GetTransform());
+  ParticleEffect& outside = Effect("outside");
+  const std::vector<ParticleEffect*> reached{&parent, &beside, &child, &grandchild};
+  const std::vector<ParticleEffect*> others{&hidden, &belowHidden, &outside};
+  for (ParticleEffect* e : others) e->Play(false);
+  hidden.GetGameObject().SetActive(false);
+
+  parent.Play();
+  for (ParticleEffect* e : reached) {
+    EXPECT_TRUE(e->IsEmitting()) << e->GetGameObject().Name();
+    EXPECT_EQ(e->ParticleCount(), 10) << e->GetGameObject().Name();
+  }
+  parent.Stop();
+  for (ParticleEffect* e : reached) {
+    EXPECT_FALSE(e->IsPlaying(false)) << e->GetGameObject().Name();
+    EXPECT_EQ(e->ParticleCount(), 10) << e->GetGameObject().Name();
+  }
+  parent.Clear();
+  for (ParticleEffect* e : reached) EXPECT_EQ(e->ParticleCount(), 0) << e->GetGameObject().Name();
+  for (ParticleEffect* e : others) {
+    EXPECT_TRUE(e->IsEmitting()) << e->GetGameObject().Name();
+    EXPECT_EQ(e->ParticleCount(), 10) << e->GetGameObject().Name();
+  }
+}
+
 TEST_F(ParticleEffectTest, ALoopingEffectEmitsItsRateAndBurstsEveryCycleUntilStopped) {
   ParticleEffect& e = Effect("dust");
   e.looping = true;

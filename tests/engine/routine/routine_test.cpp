@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,13 @@ class Host : public engine::Component {
   Routine Immediate() {
     log.push_back("immediate");
     co_return;
+  }
+  // Its frame holds the buffer across the wait: larger than any size class of the pool.
+  Routine Large() {
+    std::array<char, 4096> buffer{};
+    buffer.back() = 1;
+    co_await NextFrame();
+    log.push_back("large " + std::to_string(buffer.front() + buffer.back()));
   }
   Routine StopsItself() {
     log.push_back("before");
@@ -159,6 +167,41 @@ TEST_F(RoutineTest, DeactivationAndDestructionStopRoutinesButDisablingDoesNot) {
   driver.Step(0.1f);  // resumed before the end-of-frame destruction
   driver.Step(0.1f);
   EXPECT_EQ(scene.Routines().RunningCount(), 0u);
+}
+
+// A routine's frame goes back to the pool when it ends, is stopped, or its scene goes; as
+// many routines as were alive at once start again without the heap.
+TEST_F(RoutineTest, FramesOfRoutinesThatAreOverServeTheNextOnesWithoutTheHeap) {
+  auto startThree = [this] {
+    for (int i = 0; i < 3; ++i) host.StartRoutine(host.Outer());
+  };
+  startThree();
+  driver.Run(2, 0.1f);
+  ASSERT_EQ(scene.Routines().RunningCount(), 0u);
+  const std::vector<std::string> firstRun = Take();
+  const std::size_t heap = engine::RoutineFramePool::HeapAllocations();
+
+  startThree();
+  driver.Run(2, 0.1f);
+  EXPECT_EQ(Take(), firstRun) << "reused frames run as new ones did";
+  startThree();
+  host.StopAllRoutines();
+  {
+    FrameDriver other;
+    Host& elsewhere = other.GetScene().CreateObject("elsewhere").AddComponent<Host>();
+    for (int i = 0; i < 3; ++i) elsewhere.StartRoutine(elsewhere.Outer());
+  }
+  EXPECT_EQ(engine::RoutineFramePool::HeapAllocations(), heap);
+}
+
+TEST_F(RoutineTest, AFrameTooLargeForThePoolComesFromTheHeapEachTime) {
+  for (int round = 0; round < 2; ++round) {
+    const std::size_t heap = engine::RoutineFramePool::HeapAllocations();
+    host.StartRoutine(host.Large());
+    driver.Step(0.1f);
+    EXPECT_THAT(Take(), ElementsAre("large 1"));
+    EXPECT_EQ(engine::RoutineFramePool::HeapAllocations(), heap + 1);
+  }
 }
 
 TEST_F(RoutineTest, ThousandsOfWaitingRoutinesAllResume) {

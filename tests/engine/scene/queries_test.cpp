@@ -9,6 +9,7 @@ using test::Recorder;
 namespace {
 
 class Marker : public engine::Component {};
+class SubMarker : public Marker {};
 
 class QueriesTest : public ::testing::Test {
  protected:
@@ -43,6 +44,45 @@ TEST_F(QueriesTest, ChildrenAndParentLookupsAreDepthFirst) {
   a.SetActive(false);
   EXPECT_EQ(root.GetComponentInChildren<Marker>(), &top);
   EXPECT_EQ(root.GetComponentsInChildren<Marker>(true).size(), 3u);
+}
+
+// Depth first, an object's own components in their order before its children's, derived
+// types included; the visitor and the list agree, with and without the inactive objects.
+TEST_F(QueriesTest, ComponentsInChildrenAreVisitedInListOrderInactiveOnlyWhenAsked) {
+  GameObject& root = scene.CreateObject("root");
+  GameObject& a = scene.CreateObject("a", &root.GetTransform());
+  GameObject& a1 = scene.CreateObject("a1", &a.GetTransform());
+  GameObject& hidden = scene.CreateObject("hidden", &a.GetTransform());
+  GameObject& b = scene.CreateObject("b", &root.GetTransform());
+  Marker& rootFirst = root.AddComponent<Marker>();
+  Marker& rootSecond = root.AddComponent<SubMarker>();
+  Marker& inA1 = a1.AddComponent<Marker>();
+  Marker& inHidden = hidden.AddComponent<Marker>();
+  Marker& belowHidden = scene.CreateObject("below", &hidden.GetTransform()).AddComponent<Marker>();
+  Marker& inB = b.AddComponent<SubMarker>();
+  hidden.SetActive(false);
+
+  struct Case {
+    const GameObject* from;
+    bool includeInactive;
+    std::vector<Marker*> expected;
+  };
+  const Case cases[] = {
+      {&root, false, {&rootFirst, &rootSecond, &inA1, &inB}},
+      {&root, true, {&rootFirst, &rootSecond, &inA1, &inHidden, &belowHidden, &inB}},
+      {&a, false, {&inA1}},
+      {&hidden, false, {}},
+      {&hidden, true, {&inHidden, &belowHidden}},
+  };
+  for (const Case& c : cases) {
+    std::vector<Marker*> visited;
+    c.from->ForEachComponentInChildren<Marker>([&visited](Marker& m) { visited.push_back(&m); }, c.includeInactive);
+    EXPECT_EQ(visited, c.expected) << c.from->Name() << (c.includeInactive ? ", inactive included" : "");
+    EXPECT_EQ(c.from->GetComponentsInChildren<Marker>(c.includeInactive), c.expected) << c.from->Name();
+  }
+  int subMarkers = 0;
+  root.ForEachComponentInChildren<SubMarker>([&subMarkers](SubMarker&) { ++subMarkers; });
+  EXPECT_EQ(subMarkers, 2);
 }
 
 TEST_F(QueriesTest, TagsNamesAndPaths) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/log.h"
 #include "engine/data/type_builder.h"
 #include "engine/frame/frame_driver.h"
@@ -20,9 +23,37 @@ class Target : public engine::Component {
   }
 };
 
+// Calls are written down in order. Its derived class adds a bindable "Ping" of its own and a
+// private "Take", so resolution has a chain of types to walk.
+class Recorder : public engine::Component {
+ public:
+  std::vector<std::string> calls;
+  void Ping() { calls.push_back("Ping"); }
+  void Take(float v) { calls.push_back("Take " + std::to_string(static_cast<int>(v))); }
+  void Mark() { calls.push_back("Mark"); }
+  void Mark(float v) { calls.push_back("Mark " + std::to_string(static_cast<int>(v))); }
+  static void Reflect(engine::TypeBuilder<Recorder>& type) {
+    type.Operation("Ping", &Recorder::Ping)
+        .Operation("Take", &Recorder::Take)
+        .Operation("Mark", engine::Overload<>(&Recorder::Mark))
+        .Operation("Mark", engine::Overload<float>(&Recorder::Mark));
+  }
+};
+
+class LoudRecorder : public Recorder {
+ public:
+  void Shout() { calls.push_back("Shout"); }
+  void Hide(float) { calls.push_back("Hide"); }
+  static void Reflect(engine::TypeBuilder<LoudRecorder>& type) {
+    type.Operation("Ping", &LoudRecorder::Shout).PrivateOperation("Take", &LoudRecorder::Hide);
+  }
+};
+
 }  // namespace
 
 ENGINE_REGISTER_AS(Target, engine::Component, "TestTarget")
+ENGINE_REGISTER_AS(Recorder, engine::Component, "TestRecorder")
+ENGINE_REGISTER_AS(LoudRecorder, Recorder, "TestLoudRecorder")
 
 namespace {
 
@@ -66,8 +97,50 @@ TEST_F(DesignerEventTest, RefusesAnOperationTheTargetDoesNotHave) {
   engine::LogCapture log;
   DesignerEvent<> event;
   EXPECT_FALSE(event.AddBinding(target, "Pong"));
+  EXPECT_FALSE(event.AddBinding(target, "Take", engine::OwnedValue(engine::ValueTypeOf<std::string>())));
   EXPECT_TRUE(event.Empty());
-  EXPECT_TRUE(log.Contains("Pong"));
+  EXPECT_EQ(log.Count("DesignerEvent: TestTarget has no bindable operation \"Pong\" for this argument"), 1);
+  EXPECT_EQ(log.Count("DesignerEvent: TestTarget has no bindable operation \"Take\" for this argument"), 1);
+}
+
+// Each raise resolves every binding against its target's type as it is then: the most
+// derived bindable overload that fits, one without an argument before one taking the event's
+// value, private operations never.
+TEST_F(DesignerEventTest, EveryRaiseCallsTheOperationsThatFitInTheirOrder) {
+  Recorder& plain = scene.CreateObject("plain").AddComponent<Recorder>();
+  LoudRecorder& loud = scene.CreateObject("loud").AddComponent<LoudRecorder>();
+  Recorder& gone = scene.CreateObject("gone").AddComponent<Recorder>();
+  DesignerEvent<float> event;
+  ASSERT_TRUE(event.AddBinding(plain, "Take"));
+  ASSERT_TRUE(event.AddBinding(loud, "Ping"));
+  ASSERT_TRUE(event.AddBinding(gone, "Ping"));
+  ASSERT_TRUE(event.AddBinding(plain, "Mark"));
+  ASSERT_TRUE(event.AddBinding(loud, "Mark", FloatArg(7.0f)));
+  ASSERT_TRUE(event.AddBinding(loud, "Take"));
+  ASSERT_TRUE(event.AddBinding(plain, "Ping"));
+
+  for (float value : {1.0f, 2.0f, 3.0f}) {
+    if (value == 2.0f) scene.DestroyImmediate(gone.GetGameObject());
+    plain.calls.clear();
+    loud.calls.clear();
+    event.Invoke(value);
+    std::string v = std::to_string(static_cast<int>(value));
+    EXPECT_EQ(plain.calls, (std::vector<std::string>{"Take " + v, "Mark", "Ping"})) << "raise " << v;
+    EXPECT_EQ(loud.calls, (std::vector<std::string>{"Shout", "Mark 7", "Take " + v})) << "raise " << v;
+  }
+}
+
+TEST_F(DesignerEventTest, ABindingFollowsItsTargetToAnotherType) {
+  Recorder& plain = scene.CreateObject("plain").AddComponent<Recorder>();
+  LoudRecorder& loud = scene.CreateObject("loud").AddComponent<LoudRecorder>();
+  DesignerEvent<> event;
+  ASSERT_TRUE(event.AddBinding(plain, "Ping"));
+  event.Invoke();
+  event.MutableBindings()[0].target = engine::Ref<engine::Object>(loud);
+  event.Invoke();
+  event.Invoke();
+  EXPECT_EQ(plain.calls, (std::vector<std::string>{"Ping"}));
+  EXPECT_EQ(loud.calls, (std::vector<std::string>{"Shout", "Shout"}));
 }
 
 TEST_F(DesignerEventTest, ListenersWireChannelsAndVariableChangesWhileEnabled) {
