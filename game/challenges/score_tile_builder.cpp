@@ -8,6 +8,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/text_renderer.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/text_format.h"
 #include "game/challenges/score_tile.h"
 
 int ScoreTileBuilder::MultiplierOf(int index) const { return 1 + index / std::max(tilesPerMultiplier, 1); }
@@ -39,8 +40,9 @@ void ScoreTileBuilder::Build() {
       }
     }
     bool firstOfBand = i == 0 || MultiplierOf(i - 1) != multiplier;
+    const std::string shown = firstOfBand ? engine::FormatText("x{0}", {static_cast<double>(multiplier)}) : "";
     for (engine::TextRenderer* label : placed.GetComponentsInChildren<engine::TextRenderer>(true)) {
-      label->text = firstOfBand ? "x" + std::to_string(multiplier) : "";
+      label->text = shown;
       // An unlabelled tile's label is off, so the render step has nothing to cull for it.
       if (&label->GetGameObject() != &placed) label->GetGameObject().SetActive(firstOfBand);
     }
