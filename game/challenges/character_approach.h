@@ -1,7 +1,8 @@
 // CharacterApproach: the decelerating move that brings the character to rest on the target
 // point of a challenge, a task or the score section. The speed falls linearly from the
 // running speed v to 0 over T = 2·d / v, so the character covers exactly the distance d and
-// halts on the point; the shared speed scale falls alongside as 1 − s² (s = t / T).
+// halts on the point; the shared speed scale falls alongside as 1 − s² (s = t / T). Also the
+// test of who entered such a trigger.
 #pragma once
 
 #include "engine/core/inplace_function.h"
@@ -11,6 +12,7 @@
 #include "game/shared/shared_variable.h"
 
 namespace engine {
+class Collider;
 class GameClock;
 class Transform;
 }  // namespace engine
@@ -47,10 +49,6 @@ engine::Routine MoveCharacterInPosition(const engine::GameClock& clock, engine::
                                         engine::Ref<engine::Transform> target, float speed,
                                         engine::Ref<SharedVariable<float>> speedScale, ApproachHook onStep = nullptr,
                                         ApproachHook afterFrame = nullptr);
-
-namespace engine {
-class Collider;
-}
 
 // The character a trigger volume of a challenge, task or score section was entered by: the
 // transform of the rigid body attached to a "Player" collider (the one the approach moves),
