@@ -25,7 +25,6 @@ MiniGamePlayer::MiniGamePlayer(engine::ScriptedTouchSource& script, uint64_t see
 
 void MiniGamePlayer::BeforeFrame(engine::Scene& scene, engine::Vec2 tapAt) {
   tapAt_ = tapAt;
-  ++frame_;
   if (fingerDown_) {
     Lift();
     return;

@@ -42,7 +42,6 @@ class MiniGamePlayer {
   engine::Random random_;
   engine::Vec2 tapAt_;
   bool fingerDown_ = false;
-  int frame_ = 0;
   int cooldown_ = 0;
   bool aimToMiss_ = false;
   bool attemptPlanned_ = false;
