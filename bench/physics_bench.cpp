@@ -65,7 +65,7 @@ class Counter : public engine::Component {
  public:
   int entries = 0;
   int contacts = 0;
-  void OnTriggerEnter(engine::Collider&) override { ++entries; }
+  void OnTriggerEnter(engine::Collider&, engine::Collider&) override { ++entries; }
   void OnCollisionStay(const engine::Collision&) override { ++contacts; }
 };
 

@@ -57,7 +57,8 @@ void ContactDelivery::DeliverSide(const ContactEvent& event, ObjectHandle selfHa
     for (const Ref<Component>& ref : targets_) {
       Component* target = ref.Get();
       other = otherRef.Get();
-      if (target && other && target->IsActiveAndEnabled()) target->OnTriggerEnter(*other);
+      self = selfRef.Get();
+      if (target && other && self && target->IsActiveAndEnabled()) target->OnTriggerEnter(*other, *self);
     }
     return;
   }

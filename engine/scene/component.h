@@ -74,7 +74,9 @@ class Component : public Object {
   virtual void FixedUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
-  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  // `other` met `self`, one of this object's colliders (or of a collider whose rigidbody
+  // sits on this object); at least one of the two is a trigger.
+  virtual void OnTriggerEnter(Collider& /*other*/, Collider& /*self*/) {}
   virtual void OnCollisionEnter(const Collision& /*collision*/) {}
   virtual void OnCollisionStay(const Collision& /*collision*/) {}
   virtual void OnCollisionExit(const Collision& /*collision*/) {}

@@ -6,7 +6,7 @@
 #include "game/challenges/sequence_camera.h"
 #include "game/shared/value_ref_type.h"
 
-void Challenge::OnTriggerEnter(engine::Collider& other) {
+void Challenge::OnTriggerEnter(engine::Collider& other, engine::Collider& /*self*/) {
   if (engine::Transform* character = EnteringCharacter(other)) StartSequence(character);
 }
 

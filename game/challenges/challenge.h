@@ -27,7 +27,7 @@ class Challenge : public FightingStylizedObject {
   engine::Ref<EventChannel<>> obstacleEndEvent;
 
   // Every entry of the player starts one more sequence: nothing guards against a second.
-  void OnTriggerEnter(engine::Collider& other) override;
+  void OnTriggerEnter(engine::Collider& other, engine::Collider& self) override;
   // Starts the sequence without a trigger.
   void StartSequence(engine::Ref<engine::Transform> character);
 

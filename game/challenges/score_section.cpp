@@ -69,7 +69,7 @@ class ScoreSection::SlowMotion {
   std::optional<float> written_;
 };
 
-void ScoreSection::OnTriggerEnter(engine::Collider& other) {
+void ScoreSection::OnTriggerEnter(engine::Collider& other, engine::Collider& /*self*/) {
   if (engine::Transform* character = EnteringCharacter(other)) StartSequence(character);
 }
 

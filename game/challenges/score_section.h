@@ -46,7 +46,7 @@ class ScoreSection : public engine::Component {
   // Game time the last approach spent after its hit channel, taken as 0.3 of its duration.
   float elapsedTime = 0.0f;
 
-  void OnTriggerEnter(engine::Collider& other) override;
+  void OnTriggerEnter(engine::Collider& other, engine::Collider& self) override;
   void StartSequence(engine::Ref<engine::Transform> character);
   // Flies the enemy to tile `s` at once: no approach, camera, haptic or channel.
   void LaunchEnemy(int s);

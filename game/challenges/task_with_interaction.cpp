@@ -7,7 +7,7 @@
 #include "game/challenges/task_interaction.h"
 #include "game/shared/value_ref_type.h"
 
-void TaskWithInteraction::OnTriggerEnter(engine::Collider& other) {
+void TaskWithInteraction::OnTriggerEnter(engine::Collider& other, engine::Collider& /*self*/) {
   if (engine::Transform* character = EnteringCharacter(other)) StartSequence(character);
 }
 

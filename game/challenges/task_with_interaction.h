@@ -32,7 +32,7 @@ class TaskWithInteraction : public FightingStylizedObject {
 
   TaskObject* GetTaskObject() const { return taskObject.Get(); }
 
-  void OnTriggerEnter(engine::Collider& other) override;
+  void OnTriggerEnter(engine::Collider& other, engine::Collider& self) override;
   void StartSequence(engine::Ref<engine::Transform> character);
   // Stops the sequence and its mini-game where they are: no channel, the camera as it is.
   void Interrupt();

@@ -41,7 +41,7 @@ void Character::Update() {
   }
 }
 
-void Character::OnTriggerEnter(engine::Collider& other) {
+void Character::OnTriggerEnter(engine::Collider& other, engine::Collider& /*self*/) {
   if (other.CompareTag("Drink")) {
     PickDrink();
     if (EffectsPlayer* effects = effectsPlayer.Get()) {

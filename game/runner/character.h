@@ -31,7 +31,7 @@ class Character : public engine::Component {
 
   void Start() override;
   void Update() override;
-  void OnTriggerEnter(engine::Collider& other) override;
+  void OnTriggerEnter(engine::Collider& other, engine::Collider& self) override;
 
   void GainEnergy(float amount);
   void LoseEnergy(float amount);

@@ -22,8 +22,8 @@ void Door::SetStyle(engine::Ref<FightingStyle> style) {
   if (look && look->IsValid()) model = look->Instantiate(GetScene(), &GetTransform());
 }
 
-void Door::OnTriggerEnter(engine::Collider& other) {
-  if (!other.CompareTag(playerTag)) return;
+void Door::OnTriggerEnter(engine::Collider& other, engine::Collider& self) {
+  if (!self.IsTrigger() || !other.CompareTag(playerTag)) return;
   engine::PhysicsWorld* physics = GetServices().Find<engine::PhysicsWorld>();
   if (!physics) return;
   // Of two doors side by side whose volumes the character touches at once, only the one

@@ -19,7 +19,9 @@ class Door : public FightingStylizedObject {
 
   // Rebuilds the model for `style`; the door's own style stays as it is.
   void SetStyle(engine::Ref<FightingStyle> style) override;
-  void OnTriggerEnter(engine::Collider& other) override;
+  // Only entering the door's trigger volume is a pass; the solid board that rays must hit
+  // is met by the character too.
+  void OnTriggerEnter(engine::Collider& other, engine::Collider& self) override;
 
   engine::GameObject* Model() const { return model.Get(); }
 

@@ -31,7 +31,7 @@ float EnemyFight::FallDelay() const {
   return attacker ? attacker->fightData.ScaledHitTime() : 0.0f;
 }
 
-void EnemyFight::OnTriggerEnter(engine::Collider& other) {
+void EnemyFight::OnTriggerEnter(engine::Collider& other, engine::Collider& /*self*/) {
   if (!other.CompareTag("Player")) return;
   // Every collider of the enemy's own object goes off, so it reacts once.
   for (engine::Collider* own : GetGameObject().GetComponents<engine::Collider>()) own->SetEnabled(false);

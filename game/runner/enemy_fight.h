@@ -20,7 +20,7 @@ class EnemyFight : public FightingStylizedObject {
   engine::Ref<EventChannel<FightingStyle>> onEnemyFightEvent;
 
   void SetStyle(engine::Ref<FightingStyle> style) override;
-  void OnTriggerEnter(engine::Collider& other) override;
+  void OnTriggerEnter(engine::Collider& other, engine::Collider& self) override;
 
   engine::GameObject* Model() const { return model.Get(); }
 

@@ -7,7 +7,7 @@
 #include "engine/scene/scene.h"
 #include "game/runner/runner_controller.h"
 
-void TrackPiece::OnTriggerEnter(engine::Collider& other) {
+void TrackPiece::OnTriggerEnter(engine::Collider& other, engine::Collider& /*self*/) {
   if (!isTurn || !other.CompareTag("Player")) return;
   engine::Transform* end = endHook.Get();
   if (!end) {

@@ -16,7 +16,7 @@ class TrackPiece : public engine::Component {
 
   engine::Transform* EndHook() const { return endHook.Get(); }
 
-  void OnTriggerEnter(engine::Collider& other) override;
+  void OnTriggerEnter(engine::Collider& other, engine::Collider& self) override;
 
   static void Reflect(engine::TypeBuilder<TrackPiece>& type);
 };

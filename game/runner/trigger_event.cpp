@@ -4,7 +4,7 @@
 #include "engine/physics/collider.h"
 #include "game/shared/designer_event_type.h"
 
-void TriggerEvent::OnTriggerEnter(engine::Collider& other) {
+void TriggerEvent::OnTriggerEnter(engine::Collider& other, engine::Collider& /*self*/) {
   if (!other.CompareTag(tag) || (once && fired)) return;
   fired = true;
   onEnter.Invoke();

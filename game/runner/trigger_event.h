@@ -14,7 +14,7 @@ class TriggerEvent : public engine::Component {
   bool once = true;  // the first entry only
   DesignerEvent<> onEnter;
 
-  void OnTriggerEnter(engine::Collider& other) override;
+  void OnTriggerEnter(engine::Collider& other, engine::Collider& self) override;
 
   static void Reflect(engine::TypeBuilder<TriggerEvent>& type);
 

@@ -22,8 +22,12 @@ class ContactLog : public engine::Component {
  public:
   std::vector<std::string> lines;
   std::vector<engine::Collision> collisions;
+  std::vector<const engine::Collider*> triggerSelves;  // this object's side of each trigger entry
 
-  void OnTriggerEnter(engine::Collider& other) override { lines.push_back("trigger " + other.Name()); }
+  void OnTriggerEnter(engine::Collider& other, engine::Collider& self) override {
+    lines.push_back("trigger " + other.Name());
+    triggerSelves.push_back(&self);
+  }
   void OnCollisionEnter(const engine::Collision& c) override { Note("enter", c); }
   void OnCollisionStay(const engine::Collision& c) override { Note("stay", c); }
   void OnCollisionExit(const engine::Collision& c) override { Note("exit", c); }

@@ -20,7 +20,7 @@ class RaycastTest : public test::PhysicsTest {};
 class Door : public engine::Component {
  public:
   int raised = 0;
-  void OnTriggerEnter(engine::Collider& other) override {
+  void OnTriggerEnter(engine::Collider& other, engine::Collider& /*self*/) override {
     if (!other.CompareTag("Player")) return;
     auto* physics = GetServices().Find<engine::PhysicsWorld>();
     const engine::Transform& t = other.GetTransform();

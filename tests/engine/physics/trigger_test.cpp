@@ -93,13 +93,36 @@ TEST_F(TriggerTest, ADisabledTriggerReportsNothingAndReenablingEntersAgain) {
   EXPECT_THAT(ballLog.lines, ::testing::ElementsAre("trigger zone"));
 }
 
+// A gate with a trigger volume before a solid board: a trigger runner meets both, and each
+// entry names which of the gate's colliders it met, so the gate can count only its volume.
+TEST_F(TriggerTest, EachEntryNamesTheCollidersOfBothSides) {
+  GameObject& gate = Object("gate", {0, 1, 5});
+  engine::BoxCollider& volume = Box(gate, {4, 2, 1.6f}, true);
+  volume.SetCenter({0, 0, -0.8f});
+  engine::BoxCollider& board = Box(gate, {4, 2, 0.1f});
+  ContactLog& gateLog = Log(gate);
+
+  GameObject& runner = Object("runner", {0, 0, 0});
+  Body(runner, /*kinematic=*/true);
+  auto& capsule = runner.AddComponent<engine::CapsuleCollider>();
+  capsule.SetCenter({0, 1, 0});
+  capsule.SetIsTrigger(true);
+  ContactLog& runnerLog = Log(runner);
+  runner.AddComponent<Mover>();
+
+  driver.Run(120, FRAME);
+
+  EXPECT_THAT(gateLog.triggerSelves, ::testing::ElementsAre(&volume, &board));
+  EXPECT_THAT(runnerLog.triggerSelves, ::testing::ElementsAre(&capsule, &capsule));
+}
+
 // The obstacle rule: the first contact disables the obstacle's collider, so neither staying
 // nor coming back reports it again. Whether the obstacle's side heard that first entry
 // depends on which side was told first; after it, it hears nothing.
 class DisableOnEntry : public engine::Component {
  public:
   int entries = 0;
-  void OnTriggerEnter(engine::Collider& other) override {
+  void OnTriggerEnter(engine::Collider& other, engine::Collider& /*self*/) override {
     ++entries;
     other.SetEnabled(false);
   }

@@ -5,6 +5,7 @@
 
 #include "engine/particles/particle_effect.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/capsule_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "game/runner/door.h"
 #include "runner_fixture.h"
@@ -32,9 +33,22 @@ class DoorTest : public test::RunnerTest {
     runner.AddComponent<engine::BoxCollider>().SetSize({1.2f, 1, 0.5f});
     return runner;
   }
-  void RunFrom(engine::GameObject& runner, float fromZ, float toZ) {
+  // The game's character: a kinematic body with a trigger capsule, which meets a gate's
+  // trigger volume and its solid board one after the other.
+  engine::GameObject& TriggerRunner() {
+    engine::GameObject& runner = scene.CreateObject("Runner");
+    runner.SetTag("Player");
+    runner.GetTransform().SetPosition({0, 0.5f, 0});
+    runner.AddComponent<engine::Rigidbody>().SetIsKinematic(true);
+    auto& capsule = runner.AddComponent<engine::CapsuleCollider>();
+    capsule.SetIsTrigger(true);
+    capsule.SetRadius(0.45f);
+    capsule.SetCenter({0, 0.4f, 0.2f});
+    return runner;
+  }
+  void RunFrom(engine::GameObject& runner, float fromZ, float toZ, float stride = 0.2f) {
     engine::Transform& t = runner.GetTransform();
-    for (float z = fromZ; z <= toZ; z += 0.2f) {
+    for (float z = fromZ; z <= toZ; z += stride) {
       t.SetPosition({t.Position().x, t.Position().y, z});
       driver.Step(FRAME);
     }
@@ -67,6 +81,17 @@ TEST_F(DoorTest, ADoorPassedTwiceRaisesItsStyleTwiceAndPlaysItsEffect) {
   EXPECT_TRUE(sparkle->IsPlaying());
   RunFrom(runner, 0, 8);
   EXPECT_EQ(raised, (std::vector<std::string>{"styles/karate", "styles/karate"}));
+}
+
+TEST_F(DoorTest, OnePassThroughEachOfTwoDoorsRaisesEachStyleOnceAtAnyFrameRate) {
+  for (float stride : {0.05f, 0.2f, 0.5f}) {
+    raised.clear();
+    scene.Clear();
+    Place<Door>("doors/karate-gate", {0, 0, 5});
+    Place<Door>("doors/boxing-gate", {0, 0, 12});
+    RunFrom(TriggerRunner(), 0, 16, stride);
+    EXPECT_EQ(raised, (std::vector<std::string>{"styles/karate", "styles/boxing"})) << "stride " << stride;
+  }
 }
 
 TEST_F(DoorTest, OnlyThePlayerTagCountsAndARayThatMissesTheDoorRaisesNothing) {

@@ -117,7 +117,7 @@ TEST_F(EnemyFightTest, APunchGoesAwayFromThePlayerHorizontally) {
     std::vector<engine::Rigidbody*> bodies = enemy.Model()->GetComponentsInChildren<engine::Rigidbody>();
     ASSERT_EQ(bodies.size(), 2u);
     for (engine::Rigidbody* b : bodies) EXPECT_TRUE(b->IsKinematic());
-    enemy.OnTriggerEnter(player);
+    enemy.OnTriggerEnter(player, *enemy.GetComponent<engine::Collider>());
     test::ExpectNear(bodies[0]->Velocity(), c.impulse);  // mass 1
     test::ExpectNear(bodies[1]->Velocity(), {0, 0, 0});
     for (engine::Rigidbody* b : bodies) {
@@ -171,7 +171,7 @@ TEST_F(EnemyFightTest, AgainstACharacterWithoutAStyleTheEnemyFallsInTheNextFrame
   EnemyFight& enemy = Place<EnemyFight>("enemies/judo-enemy", {0, 0, 10});
   engine::BoxCollider& player = Player({0, 0, 8});
   driver.Step(FRAME);
-  enemy.OnTriggerEnter(player);
+  enemy.OnTriggerEnter(player, *enemy.GetComponent<engine::Collider>());
   EXPECT_FALSE(Falls(enemy));
   driver.Step(FRAME);
   EXPECT_TRUE(Falls(enemy));
@@ -189,12 +189,12 @@ TEST_F(EnemyFightTest, AnEnemyWithoutAStyleRaisesNoneAndCostsTheRightLossOnlyAga
   engine::BoxCollider& player = Player({0, 0, 8});
   driver.Step(FRAME);
   ASSERT_FLOAT_EQ(energy.GetValue(), 25.0f);
-  plain.OnTriggerEnter(player);
+  plain.OnTriggerEnter(player, *plain.GetComponent<engine::Collider>());
   EXPECT_FLOAT_EQ(energy.GetValue(), 24.0f);
   EXPECT_EQ(plain.Model(), nullptr);
   driver.Step(FRAME);  // the fall is skipped without a model
   character.SetFightingStyle(Style("styles/karate"));
-  second.OnTriggerEnter(player);
+  second.OnTriggerEnter(player, *second.GetComponent<engine::Collider>());
   EXPECT_FLOAT_EQ(energy.GetValue(), 19.0f);
   EXPECT_EQ(raised, (std::vector<std::string>{"none", "none"}));
 }
@@ -204,7 +204,7 @@ TEST_F(EnemyFightTest, OtherTagsAreIgnored) {
   engine::BoxCollider& stranger = Player({0, 0, 8});
   stranger.GetGameObject().SetTag("Untagged");
   driver.Step(FRAME);
-  enemy.OnTriggerEnter(stranger);
+  enemy.OnTriggerEnter(stranger, *enemy.GetComponent<engine::Collider>());
   EXPECT_TRUE(raised.empty());
   EXPECT_TRUE(enemy.GetComponent<engine::BoxCollider>()->Enabled());
 }

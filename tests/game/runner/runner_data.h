@@ -22,6 +22,17 @@ inline std::string DoorTemplate(const std::string& style) {
     "children": [{"name": "Default"}, {"name": "Sparkle", "components": [{"type": "ParticleEffect"}]}]}})";
 }
 
+// The content's door: a trigger volume before a thin solid board that the forward ray hits;
+// the character's trigger capsule meets both.
+inline std::string GateTemplate(const std::string& style) {
+  return R"({"type": "Template", "root": {"name": "Gate", "components": [
+    {"type": "BoxCollider", "isTrigger": true, "size": [1.5, 3, 1.6], "center": [0, 1, -0.8]},
+    {"type": "BoxCollider", "size": [1.5, 3, 0.1], "center": [0, 1, 0]},
+    {"type": "Door", )" + StyleField(style) + R"("defaultModel": "Default",
+     "onFightingStyleChangeEvent": "channels/style-change"}],
+    "children": [{"name": "Default"}, {"name": "Sparkle", "components": [{"type": "ParticleEffect"}]}]}})";
+}
+
 // A roadside enemy whose model is built from its style before its first frame.
 inline std::string EnemyTemplate(const std::string& style) {
   return R"({"type": "Template", "root": {"name": "Enemy", "components": [
@@ -88,6 +99,8 @@ inline std::map<std::string, std::string> RunnerFiles() {
       {"vars/character-style.json", R"({"type": "SharedVariable<FightingStyle>"})"},
       {"doors/karate-door.json", DoorTemplate("styles/karate")},
       {"doors/boxing-door.json", DoorTemplate("styles/boxing")},
+      {"doors/karate-gate.json", GateTemplate("styles/karate")},
+      {"doors/boxing-gate.json", GateTemplate("styles/boxing")},
       {"enemies/karate-enemy.json", EnemyTemplate("styles/karate")},
       {"enemies/judo-enemy.json", EnemyTemplate("styles/judo")},
       {"enemies/plain-enemy.json", EnemyTemplate("")},
