@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -22,13 +23,21 @@ int MillisecondsLeft(Clock::time_point deadline) {
   return left > 0 ? static_cast<int>(left) : 0;
 }
 
-bool WaitFor(int fd, short events, Clock::time_point deadline) {
-  pollfd p{fd, events, 0};
+enum class Wait { Ready, TimedOut, Cancelled };
+
+Wait WaitFor(int fd, short events, Clock::time_point deadline, int cancelFd) {
+  pollfd p[2] = {{fd, events, 0}, {cancelFd, POLLIN, 0}};
   while (true) {
-    int n = ::poll(&p, 1, MillisecondsLeft(deadline));
+    int n = ::poll(p, cancelFd >= 0 ? 2 : 1, MillisecondsLeft(deadline));
     if (n < 0 && errno == EINTR) continue;
-    return n > 0;
+    if (n <= 0) return Wait::TimedOut;
+    if (cancelFd >= 0 && p[1].revents != 0) return Wait::Cancelled;
+    return Wait::Ready;
   }
+}
+
+std::string Why(Wait wait, const char* step) {
+  return std::string(step) + (wait == Wait::Cancelled ? ": cancelled" : ": timed out");
 }
 
 class Socket {
@@ -47,14 +56,14 @@ class Socket {
 
 std::string ErrorText(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
-bool Connect(int fd, const addrinfo& address, Clock::time_point deadline, std::string& error) {
+bool Connect(int fd, const addrinfo& address, Clock::time_point deadline, int cancelFd, std::string& error) {
   if (::connect(fd, address.ai_addr, address.ai_addrlen) == 0) return true;
   if (errno != EINPROGRESS) {
     error = ErrorText("connect");
     return false;
   }
-  if (!WaitFor(fd, POLLOUT, deadline)) {
-    error = "connect: timed out";
+  if (Wait wait = WaitFor(fd, POLLOUT, deadline, cancelFd); wait != Wait::Ready) {
+    error = Why(wait, "connect");
     return false;
   }
   int soError = 0;
@@ -94,9 +103,23 @@ std::optional<HttpUrl> ParseHttpUrl(std::string_view url) {
   return out;
 }
 
-HttpResult HttpPost(const HttpUrl& url, std::string_view contentType, std::string_view body, int timeoutMs) {
+bool IsLoopbackHost(std::string_view host) {
+  if (host == "localhost") return true;
+  if (host.substr(0, 4) != "127.") return false;
+  int parts = 0;
+  for (std::size_t at = 0; at <= host.size(); ++parts) {
+    std::size_t dot = std::min(host.find('.', at), host.size());
+    int value = -1;
+    auto [ptr, ec] = std::from_chars(host.data() + at, host.data() + dot, value);
+    if (ec != std::errc() || ptr != host.data() + dot || value < 0 || value > 255) return false;
+    at = dot + 1;
+  }
+  return parts == 4;
+}
+
+HttpResult HttpPost(const HttpUrl& url, std::string_view contentType, std::string_view body, Clock::time_point deadline,
+                    int cancelFd) {
   HttpResult result;
-  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;
@@ -112,7 +135,7 @@ HttpResult HttpPost(const HttpUrl& url, std::string_view contentType, std::strin
       result.error = ErrorText("socket");
       continue;
     }
-    if (!Connect(socket.Fd(), *a, deadline, result.error)) continue;
+    if (!Connect(socket.Fd(), *a, deadline, cancelFd, result.error)) continue;
 
     std::string request = "POST " + url.path + " HTTP/1.1\r\nHost: " + url.host + ":" + url.port +
                           "\r\nContent-Type: " + std::string(contentType) +
@@ -120,8 +143,8 @@ HttpResult HttpPost(const HttpUrl& url, std::string_view contentType, std::strin
     request.append(body);
     std::size_t sent = 0;
     while (sent < request.size()) {
-      if (!WaitFor(socket.Fd(), POLLOUT, deadline)) {
-        result.error = "send: timed out";
+      if (Wait wait = WaitFor(socket.Fd(), POLLOUT, deadline, cancelFd); wait != Wait::Ready) {
+        result.error = Why(wait, "send");
         return result;
       }
       ssize_t n = ::send(socket.Fd(), request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
@@ -135,8 +158,8 @@ HttpResult HttpPost(const HttpUrl& url, std::string_view contentType, std::strin
     std::string answer;
     char buffer[1024];
     while (answer.find("\r\n") == std::string::npos) {
-      if (!WaitFor(socket.Fd(), POLLIN, deadline)) {
-        result.error = "answer: timed out";
+      if (Wait wait = WaitFor(socket.Fd(), POLLIN, deadline, cancelFd); wait != Wait::Ready) {
+        result.error = Why(wait, "answer");
         return result;
       }
       ssize_t n = ::recv(socket.Fd(), buffer, sizeof buffer, 0);

@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -35,8 +37,9 @@ std::vector<Json> JsonLines(const std::string& text) {
 }
 
 // A collector on 127.0.0.1 that answers each request with the next status of its script,
-// and keeps the bodies of the requests it answered with 2xx. Bounded: it stops after its
-// script or when told to.
+// and keeps the bodies of the requests it answered with 2xx. A status of 0 accepts and reads
+// the request and never answers (the connection stays open until the collector goes).
+// Bounded: it stops after its script or when told to.
 class Collector {
  public:
   explicit Collector(std::vector<int> statuses) : statuses_(std::move(statuses)) {
@@ -55,11 +58,16 @@ class Collector {
     ::shutdown(listener_, SHUT_RDWR);
     thread_.join();
     ::close(listener_);
+    for (int client : silent_) ::close(client);
   }
   std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/events"; }
   std::vector<std::string> Accepted() {
     std::lock_guard lock(mutex_);
     return accepted_;
+  }
+  int Requests() {
+    std::lock_guard lock(mutex_);
+    return requests_;
   }
 
  private:
@@ -73,7 +81,12 @@ class Collector {
       {
         // Recorded before the answer goes out: the client may look as soon as it has it.
         std::lock_guard lock(mutex_);
+        ++requests_;
         if (status / 100 == 2) accepted_.push_back(request.substr(request.find("\r\n\r\n") + 4));
+      }
+      if (status == 0) {
+        silent_.push_back(client);
+        continue;
       }
       std::string answer = "HTTP/1.1 " + std::to_string(status) + " X\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
       ::send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
@@ -103,7 +116,41 @@ class Collector {
   std::thread thread_;
   std::mutex mutex_;
   std::vector<std::string> accepted_;
+  int requests_ = 0;
+  std::vector<int> silent_;
 };
+
+// An event log on a disk that can be filled and emptied.
+class FakeDisk final : public engine::EventLogWriter {
+ public:
+  struct State {
+    bool full = false;
+    std::string text;
+  };
+  explicit FakeDisk(State& state) : state_(state) {}
+  bool Append(std::string_view text, std::string& error) override {
+    if (state_.full) {
+      error = "No space left on device";
+      return false;
+    }
+    state_.text += text;
+    return true;
+  }
+  std::uint64_t Size() const override { return state_.text.size(); }
+
+ private:
+  State& state_;
+};
+
+// Waits (bounded) for the poster thread to finish what it was asked to do.
+bool WaitUntilIdle(const Analytics& analytics) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!analytics.Idle()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::yield();
+  }
+  return true;
+}
 
 class AnalyticsTest : public ::testing::Test {
  protected:
@@ -215,6 +262,161 @@ TEST_F(AnalyticsTest, ACollectorAddressThatIsNotPlainHttpTurnsPostingOff) {
     EXPECT_EQ(log.CountContaining("posting is off"), 1) << url;
     EXPECT_EQ(analytics.PendingCount(), 0u);
     EXPECT_TRUE(analytics.Flush());
+  }
+}
+
+TEST_F(AnalyticsTest, AFullDiskKeepsEventsInMemoryAndWritesThemOnceThereIsRoom) {
+  FakeDisk::State disk;
+  engine::FrameDriver driver;
+  AnalyticsSettings settings = Settings();
+  settings.maxUnwritten = 3;
+  Analytics& analytics = driver.AddModule<Analytics>(settings, std::make_unique<FakeDisk>(disk));
+  analytics.AddProgressionEvent(ProgressionStatus::Start, "Level_001", "", "");
+  disk.full = true;
+  for (const char* level : {"Level_002", "Level_003", "Level_004", "Level_005"}) {
+    analytics.AddProgressionEvent(ProgressionStatus::Complete, level, "", "");
+  }
+  EXPECT_EQ(log.CountContaining("Analytics: cannot write the event log"), 1);  // once, not per event
+  EXPECT_EQ(analytics.UnwrittenCount(), 3u);
+  EXPECT_EQ(analytics.DroppedCount(), 1);
+  disk.full = false;
+  driver.Run(3, 0.25f);  // the next try is a second of real time after the last one
+  EXPECT_EQ(analytics.UnwrittenCount(), 3u);
+  driver.Step(0.25f);
+  EXPECT_EQ(analytics.UnwrittenCount(), 0u);
+  EXPECT_EQ(log.CountContaining("is written again: 3 events written late, 1 event dropped"), 1);
+  std::vector<Json> lines = JsonLines(disk.text);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0]["progression1"], "Level_001");
+  EXPECT_EQ(lines[1]["progression1"], "Level_003");  // the oldest waiting one made room
+  EXPECT_EQ(lines[3]["progression1"], "Level_005");
+}
+
+TEST_F(AnalyticsTest, WhatTheLogCannotTakeByTheEndIsCountedAsLost) {
+  AnalyticsSettings settings = Settings();
+  settings.eventLog = "/dev/full";
+  Analytics analytics(settings);
+  analytics.AddProgressionEvent(ProgressionStatus::Start, "Level_001", "", "");
+  analytics.AddProgressionEvent(ProgressionStatus::Fail, "Level_001", "", "");
+  EXPECT_EQ(log.CountContaining("Analytics: cannot write the event log \"/dev/full\""), 1);
+  EXPECT_EQ(analytics.UnwrittenCount(), 2u);
+  analytics.Shutdown();
+  EXPECT_EQ(analytics.DroppedCount(), 2);
+  EXPECT_EQ(log.CountContaining("2 events could not be written to the event log \"/dev/full\" and are lost"), 1);
+}
+
+TEST_F(AnalyticsTest, ALineACrashCutShortIsCutOffBeforeTheNextOne) {
+  std::filesystem::create_directories(folder / "data");
+  TempFolder::Write(folder / "data/analytics.jsonl", "{\"event\":\"progression\"}\n{\"event\":\"prog");
+  { Analytics(Settings()).AddProgressionEvent(ProgressionStatus::Start, "Level_002", "", ""); }
+  std::vector<Json> lines = JsonLines(TempFolder::Read(folder / "data/analytics.jsonl"));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1]["progression1"], "Level_002");
+}
+
+TEST_F(AnalyticsTest, QuittingWaitsASecondAtMostForASilentCollectorAndTheNextRunSends) {
+  {
+    Collector silent({0, 0});
+    engine::FrameDriver driver;
+    Analytics& analytics = driver.AddModule<Analytics>(Settings(silent.Url()));
+    analytics.AddProgressionEvent(ProgressionStatus::Start, "Level_001", "", "");
+    analytics.AddProgressionEvent(ProgressionStatus::Complete, "Level_001", "", "");
+    auto before = std::chrono::steady_clock::now();
+    analytics.Shutdown();
+    std::chrono::duration<double> waited = std::chrono::steady_clock::now() - before;
+    EXPECT_LT(waited.count(), 1.5);  // the limit is 1 s; the rest is slack for a busy machine
+    EXPECT_EQ(silent.Requests(), 1);
+    EXPECT_EQ(log.CountContaining("2 events not delivered yet"), 1);
+  }
+  Collector collector({200});
+  engine::FrameDriver driver;
+  Analytics& analytics = driver.AddModule<Analytics>(Settings(collector.Url()));
+  EXPECT_EQ(analytics.PendingCount(), 2u);
+  driver.Step(0.02f);  // what an earlier run left goes out at once, not after the interval
+  ASSERT_TRUE(WaitUntilIdle(analytics));
+  ASSERT_EQ(collector.Accepted().size(), 1u);
+  std::vector<Json> posted = JsonLines(collector.Accepted()[0]);
+  ASSERT_EQ(posted.size(), 2u);
+  EXPECT_EQ(posted[1]["status"], "complete");
+  EXPECT_EQ(analytics.PendingCount(), 0u);
+  EXPECT_EQ(std::stoull(TempFolder::Read(analytics.CursorFile())),
+            std::filesystem::file_size(analytics.EventLog()));
+}
+
+TEST_F(AnalyticsTest, DeliveredEventsAreNotSentAgainByTheNextRun) {
+  {
+    Collector collector({200});
+    engine::FrameDriver driver;
+    driver.AddModule<Analytics>(Settings(collector.Url())).AddProgressionEvent(ProgressionStatus::Start, "L", "", "");
+  }  // delivered at shutdown
+  std::uint64_t before = std::filesystem::file_size(folder / "data/analytics.jsonl");
+  Collector collector({200});
+  Analytics analytics(Settings(collector.Url()));
+  EXPECT_EQ(analytics.PendingCount(), 0u);
+  analytics.AddProgressionEvent(ProgressionStatus::Fail, "L", "", "");
+  EXPECT_TRUE(analytics.Flush());
+  ASSERT_EQ(collector.Accepted().size(), 1u);
+  ASSERT_EQ(JsonLines(collector.Accepted()[0]).size(), 1u);
+  EXPECT_GT(std::stoull(TempFolder::Read(analytics.CursorFile())), before);
+}
+
+TEST_F(AnalyticsTest, AFailedPostIsTriedAgainWithBackOff) {
+  std::filesystem::create_directories(folder / "data");
+  TempFolder::Write(folder / "data/analytics.jsonl", "{\"event\":\"progression\",\"status\":\"start\"}\n");
+  Collector collector({500, 500, 200});
+  engine::FrameDriver driver;
+  AnalyticsSettings settings = Settings(collector.Url());
+  settings.firstRetry = 0.5f;
+  Analytics& analytics = driver.AddModule<Analytics>(settings);
+  std::vector<int> requestsAfterFrame;
+  for (int frame = 0; frame < 8; ++frame) {
+    driver.Step(0.25f);
+    ASSERT_TRUE(WaitUntilIdle(analytics));
+    requestsAfterFrame.push_back(collector.Requests());
+  }
+  // At once, 0.5 s after the failure, then 1 s after the second one.
+  EXPECT_EQ(requestsAfterFrame, (std::vector<int>{1, 1, 2, 2, 2, 2, 3, 3}));
+  EXPECT_EQ(analytics.PendingCount(), 0u);
+}
+
+TEST(PostSchedule, WaitsTheIntervalAndBacksOffAfterFailures) {
+  struct Case {
+    std::vector<bool> outcomes;
+    float wait;
+  };
+  for (const Case& c : std::vector<Case>{{{}, 30.0f},
+                                         {{false}, 1.0f},
+                                         {{false, false}, 2.0f},
+                                         {{false, false, false, false, false}, 16.0f},
+                                         {{false, false, false, false, false, false, false}, 30.0f},
+                                         {{false, false, true}, 30.0f},
+                                         {{false, false, true, false}, 1.0f}}) {
+    engine::PostSchedule schedule(30.0f, 1.0f, false);
+    for (bool ok : c.outcomes) schedule.Posted(ok);
+    EXPECT_EQ(schedule.Wait(), c.wait) << c.outcomes.size();
+    EXPECT_FALSE(schedule.Advance(c.wait * 0.75f));
+    EXPECT_TRUE(schedule.Advance(c.wait * 0.25f));
+  }
+  EXPECT_TRUE(engine::PostSchedule(30.0f, 1.0f, true).Advance(0.0f));
+}
+
+TEST_F(AnalyticsTest, ACollectorOffLoopbackNeedsItsHostConfigured) {
+  Analytics elsewhere(Settings("http://collector.example:8080/events"));
+  elsewhere.AddProgressionEvent(ProgressionStatus::Start, "Level_001", "", "");
+  EXPECT_EQ(log.CountContaining("neither loopback nor a configured collector host; posting is off"), 1);
+  EXPECT_EQ(elsewhere.PendingCount(), 0u);
+  AnalyticsSettings settings = Settings("http://collector.example:8080/events");
+  settings.collectorHosts = {"collector.example"};
+  settings.eventLog = folder / "data/other.jsonl";
+  Analytics configured(settings);
+  configured.AddProgressionEvent(ProgressionStatus::Start, "Level_001", "", "");
+  EXPECT_EQ(configured.PendingCount(), 1u);
+}
+
+TEST(HttpUrl, LoopbackHosts) {
+  for (const char* host : {"localhost", "127.0.0.1", "127.1.2.254"}) EXPECT_TRUE(engine::IsLoopbackHost(host)) << host;
+  for (const char* host : {"127.0.0", "127.0.0.256", "127.0.0.1.5", "128.0.0.1", "localhost.example", "", "127..0.1"}) {
+    EXPECT_FALSE(engine::IsLoopbackHost(host)) << host;
   }
 }
 
