@@ -48,8 +48,14 @@ const std::vector<DataError>& AssetDatabase::Load(DataSource& source) {
 
 void AssetDatabase::ReadFile(const std::string& file) {
   std::optional<std::string> text = source_->Read(file);
+  if (text && text->size() > MAX_DATA_FILE_BYTES) {
+    errors_.push_back({file, "/", "the file has " + std::to_string(text->size()) + " bytes; a data file may have " +
+                                      std::to_string(MAX_DATA_FILE_BYTES) + " (16 MB) at most"});
+    return;
+  }
   if (!text) {
-    errors_.push_back({file, "/", "cannot read the file"});
+    std::string problem = source_->ReadProblem(file);
+    errors_.push_back({file, "/", problem.empty() ? "cannot read the file" : problem});
     return;
   }
   ParseFailure failure;

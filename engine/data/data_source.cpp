@@ -19,7 +19,7 @@ std::vector<std::string> DirectorySource::List() const {
   if (!fs::is_directory(root_, ec)) return files;
   for (auto it = fs::recursive_directory_iterator(root_, fs::directory_options::skip_permission_denied, ec);
        !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-    if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
+    if (it->path().extension() != ".json" || !(it->is_regular_file(ec) || it->is_directory(ec))) continue;
     files.push_back(fs::relative(it->path(), root_, ec).generic_string());
   }
   std::sort(files.begin(), files.end());
@@ -27,11 +27,26 @@ std::vector<std::string> DirectorySource::List() const {
 }
 
 std::optional<std::string> DirectorySource::Read(const std::string& file) const {
-  std::ifstream in(fs::path(root_) / file, std::ios::binary);
+  std::error_code ec;
+  const fs::path path = fs::path(root_) / file;
+  if (!fs::is_regular_file(path, ec) || fs::file_size(path, ec) > MAX_DATA_FILE_BYTES || ec) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+std::string DirectorySource::ReadProblem(const std::string& file) const {
+  std::error_code ec;
+  const fs::path path = fs::path(root_) / file;
+  if (fs::is_directory(path, ec)) return "is a directory, where a data file should be";
+  std::uintmax_t size = fs::file_size(path, ec);
+  if (!ec && size > MAX_DATA_FILE_BYTES) {
+    return "the file has " + std::to_string(size) + " bytes; a data file may have " +
+           std::to_string(MAX_DATA_FILE_BYTES) + " (16 MB) at most";
+  }
+  return {};
 }
 
 bool DirectorySource::Write(const std::string& file, const std::string& text) {

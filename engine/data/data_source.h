@@ -2,6 +2,7 @@
 // Paths are relative, with '/' separators and the .json extension ("styles/karate.json").
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -10,12 +11,18 @@
 
 namespace engine {
 
+// The largest data file read; anything larger is refused before it is read into memory.
+constexpr std::uintmax_t MAX_DATA_FILE_BYTES = 16u * 1024u * 1024u;
+
 class DataSource {
  public:
   virtual ~DataSource() = default;
   // Every data file, sorted, so loading order and messages are the same on every machine.
   virtual std::vector<std::string> List() const = 0;
+  // The file's text; nullopt when it cannot be read or is larger than MAX_DATA_FILE_BYTES.
   virtual std::optional<std::string> Read(const std::string& file) const = 0;
+  // Why Read gave nothing, when the source can say more than "cannot read the file".
+  virtual std::string ReadProblem(const std::string& /*file*/) const { return {}; }
   // Writes a file in place (the authoring tools save through this); false on failure.
   virtual bool Write(const std::string& file, const std::string& text) = 0;
   // Where a file of the folder is on disk (for sounds and images that libraries open by
@@ -26,8 +33,10 @@ class DataSource {
 class DirectorySource final : public DataSource {
  public:
   explicit DirectorySource(std::string root);
+  // Folders named like data files are listed too, so that loading names them.
   std::vector<std::string> List() const override;
   std::optional<std::string> Read(const std::string& file) const override;
+  std::string ReadProblem(const std::string& file) const override;
   // Writes to a temporary file and renames it over the old one, so a crash never leaves a
   // half-written level behind.
   bool Write(const std::string& file, const std::string& text) override;

@@ -24,6 +24,37 @@ std::string Explanation(const std::string& what) {
   return colon == std::string::npos ? what : what.substr(colon + 2);
 }
 
+// "[json.exception.type_error.316] ..." without the bracket.
+std::string WithoutPrefix(const std::string& what) {
+  std::size_t close = what.rfind("] ", what.find(' '));
+  return what.rfind("[json.exception.", 0) == 0 && close != std::string::npos ? what.substr(close + 2) : what;
+}
+
+// Finds the offending token for the errors whose exception carries no position (a number
+// that overflows a double, "1e400"), so they are reported where they stand.
+class ErrorLocator final : public nlohmann::json_sax<Json> {
+ public:
+  std::size_t offset = 0;
+  std::string token;
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return true; }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return true; }
+  bool start_array(std::size_t) override { return true; }
+  bool end_array() override { return true; }
+  bool parse_error(std::size_t position, const std::string& lastToken, const nlohmann::detail::exception&) override {
+    token = lastToken;
+    offset = position >= lastToken.size() ? position - lastToken.size() : 0;
+    return false;
+  }
+};
+
 }  // namespace
 
 std::optional<Json> ParseJson(std::string_view text, ParseFailure& failure) {
@@ -35,10 +66,16 @@ std::optional<Json> ParseJson(std::string_view text, ParseFailure& failure) {
     LineAndColumn(text, offset, failure.line, failure.column);
     failure.message = Explanation(e.what());
     return std::nullopt;
+  } catch (const Json::out_of_range&) {
+    ErrorLocator locator;
+    Json::sax_parse(text.begin(), text.end(), &locator);
+    LineAndColumn(text, locator.offset, failure.line, failure.column);
+    failure.message = "number out of range: " + locator.token;
+    return std::nullopt;
   } catch (const std::exception& e) {
     failure.line = 1;
     failure.column = 1;
-    failure.message = e.what();
+    failure.message = WithoutPrefix(e.what());
     return std::nullopt;
   }
 }

@@ -1,6 +1,8 @@
 #include "engine/data/value_types.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/data/type_info.h"
 
@@ -10,6 +12,19 @@ namespace {
 
 std::string Found(const Json& json) { return ", found " + std::string(json.type_name()); }
 
+// A number that a float holds: not beyond its range, and not so small that it reads as 0
+// (saving would then write another value than the file has).
+bool ReadFloat(const Json& json, float& out, LoadContext& ctx) {
+  double d = json.get<double>();
+  float f = static_cast<float>(std::clamp(d, -3.0e38, 3.0e38));
+  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max() || (d != 0.0 && f == 0.0f)) {
+    ctx.Error("number out of a float's range: " + json.dump());
+    return false;
+  }
+  out = static_cast<float>(d);
+  return true;
+}
+
 bool ReadFloats(const Json& json, float* out, std::size_t count, const char* what, LoadContext& ctx) {
   if (!json.is_array() || json.size() != count) {
     ctx.Error(std::string("expected ") + what + " as an array of " + std::to_string(count) + " numbers" +
@@ -17,13 +32,13 @@ bool ReadFloats(const Json& json, float* out, std::size_t count, const char* wha
     return false;
   }
   for (std::size_t i = 0; i < count; ++i) {
+    PathScope scope(ctx, i);
     if (!json[i].is_number()) {
-      PathScope scope(ctx, i);
       ctx.Error("expected a number" + Found(json[i]));
       return false;
     }
+    if (!ReadFloat(json[i], out[i], ctx)) return false;
   }
-  for (std::size_t i = 0; i < count; ++i) out[i] = json[i].get<float>();
   return true;
 }
 
@@ -72,9 +87,8 @@ class FloatType final : public TypedValueType<float> {
   Json Save(const void* v, SaveContext&) const override { return FloatToJson(As(v)); }
   void Load(const Json& json, void* v, LoadContext& ctx) const override {
     if (!json.is_number()) return ctx.Error("expected a number" + Found(json));
-    double d = json.get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > 3.4e38) return ctx.Error("number out of range: " + json.dump());
-    As(v) = static_cast<float>(d);
+    float f = 0.0f;
+    if (ReadFloat(json, f, ctx)) As(v) = f;
   }
 };
 
