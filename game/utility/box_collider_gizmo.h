@@ -1,0 +1,21 @@
+// BoxColliderGizmo: marks a box collider to be drawn as a solid box in `color` in the editor,
+// always or only while selected (invisible trigger volumes). Nothing happens while the game runs.
+#pragma once
+
+#include "engine/core/rgba.h"
+#include "engine/physics/box_collider.h"
+#include "engine/scene/component.h"
+#include "engine/scene/ref.h"
+
+namespace Verdane::Utility {
+
+class BoxColliderGizmo : public engine::Component {
+ public:
+  engine::Ref<engine::BoxCollider> boxCollider;
+  engine::Rgba color;
+  bool OnSelectedOnly = false;
+
+  static void Reflect(engine::TypeBuilder<BoxColliderGizmo>& type);
+};
+
+}  // namespace Verdane::Utility

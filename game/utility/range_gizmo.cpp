@@ -1,0 +1,18 @@
+#include "game/utility/range_gizmo.h"
+
+#include "engine/data/type_builder.h"
+#include "engine/scene/scene.h"
+#include "game/shared/value_ref_type.h"
+
+namespace Verdane::Utility {
+
+// Edit-mode scenes (the editor's) run no hooks, so only a playing scene gets here.
+void RangeGizmo::Awake() { GetScene().Destroy(*this); }
+
+void RangeGizmo::Reflect(engine::TypeBuilder<RangeGizmo>& type) {
+  type.Field("range", &RangeGizmo::range).Field("gizmoColor", &RangeGizmo::gizmoColor);
+}
+
+}  // namespace Verdane::Utility
+
+ENGINE_REGISTER_AS(Verdane::Utility::RangeGizmo, engine::Component, "RangeGizmo")
