@@ -4,6 +4,7 @@
 #include "engine/data/template.h"
 #include "engine/platform/preferences.h"
 #include "engine/render/render_system.h"
+#include "game/levels/level_set_check.h"
 
 namespace app {
 
@@ -38,6 +39,13 @@ GameSession::GameSession(SessionSettings settings, std::unique_ptr<engine::Rende
   }
   source_ = std::make_unique<engine::DirectorySource>(settings.dataDir.string());
   for (const engine::DataError& e : db_.Load(*source_)) problems_.push_back(e.Format());
+  // A level set the level loop cannot play is refused here as `stylerun-data validate` refuses it.
+  std::vector<engine::DataError> unplayable = Verdane::LevelManager::CheckLevelSets(db_);
+  for (const engine::DataError& e : unplayable) problems_.push_back(e.Format());
+  if (!unplayable.empty()) {
+    problems_.push_back("cannot boot: the level set cannot be played");
+    return;
+  }
   auto* boot = db_.Find<engine::Template>(BOOT_SCENE);
   if (!boot || !boot->IsValid()) {
     problems_.push_back(std::string("cannot boot: the boot scene \"") + BOOT_SCENE + "\" is missing or broken");
