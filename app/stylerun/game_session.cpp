@@ -4,6 +4,7 @@
 #include "engine/data/template.h"
 #include "engine/platform/preferences.h"
 #include "engine/render/render_system.h"
+#include "game/utility/frame_rate_counter.h"
 #include "game/levels/level_set_check.h"
 
 namespace app {
@@ -57,6 +58,7 @@ GameSession::GameSession(SessionSettings settings, std::unique_ptr<engine::Rende
   }
   boot->Instantiate(driver_.GetScene());
   booted_ = true;
+  if (settings.debugView) ShowDebugView(true);
 }
 
 GameSession::~GameSession() = default;
@@ -68,6 +70,25 @@ void GameSession::UseRenderer(std::unique_ptr<engine::RenderBackend> renderer) {
 void GameSession::Quit() {
   driver_.Quit();
   driver_.GetServices().Get<engine::Preferences>().Save();
+}
+
+namespace {
+
+// The frame-rate display waits, inactive, in the boot scene's interface.
+engine::GameObject* DebugView(const engine::Scene& scene) {
+  auto* counter = scene.FindObjectOfType<Verdane::Utility::FrameRateCounter>(true);
+  return counter ? &counter->GetGameObject() : nullptr;
+}
+
+}  // namespace
+
+void GameSession::ShowDebugView(bool shown) {
+  if (engine::GameObject* view = DebugView(driver_.GetScene())) view->SetActive(shown);
+}
+
+bool GameSession::DebugViewShown() {
+  const engine::GameObject* view = DebugView(driver_.GetScene());
+  return view && view->ActiveSelf();
 }
 
 }  // namespace app

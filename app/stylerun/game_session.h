@@ -21,6 +21,7 @@ struct SessionSettings {
   engine::AnalyticsSettings analytics;
   int startLevel = 0;                     // 1-based; 0: where the player left off
   uint64_t seed = 1;
+  bool debugView = false;                 // the debug view shows from the first frame
 };
 
 class GameSession {
@@ -42,6 +43,10 @@ class GameSession {
   void Step(float seconds) { driver_.Step(seconds); }
   // Tells the components that the game quits and saves what is to be saved.
   void Quit();
+
+  // The debug view: the boot scene's frame-rate display, top left.
+  void ShowDebugView(bool shown);
+  bool DebugViewShown();
 
   engine::FrameDriver& Driver() { return driver_; }
   engine::AssetDatabase& Data() { return db_; }

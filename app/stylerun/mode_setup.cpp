@@ -19,6 +19,7 @@ SessionSettings SettingsFrom(const Options& options, const std::filesystem::path
   }
   settings.startLevel = options.level;
   settings.seed = options.seed;
+  settings.debugView = options.debug;
   return settings;
 }
 

@@ -23,6 +23,7 @@ const char* Usage() {
          "  --prefs FILE        the preferences file (default: $XDG_DATA_HOME/stylerun/preferences.json)\n"
          "  --seed S            the seed of every random draw (default 1)\n"
          "  --quiet             log only warnings and errors\n"
+         "  --debug             show the frame rate, top left (F3 shows or hides it in a window)\n"
          "  --headless          run without a window\n"
          "  --screenshot FILE   render offscreen and write the last frame as a PNG\n"
          "  --frames N          frames to play before the screenshot (default 180, at 60 per second)\n"
@@ -60,6 +61,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.autoplay = true;
     } else if (a == "--quiet") {
       o.quiet = true;
+    } else if (a == "--debug") {
+      o.debug = true;
     } else if (a == "--data" || a == "--prefs" || a == "--screenshot") {
       const std::string* v = value("a path");
       if (!v) return std::nullopt;

@@ -19,6 +19,7 @@ struct Options {
   int levels = 0;             // levels the bot plays; 0: all of them once
   uint64_t seed = 1;
   bool quiet = false;         // only warnings and errors from the engine log
+  bool debug = false;         // the debug view (the frame rate) from the start
   bool help = false;
 };
 

@@ -80,6 +80,7 @@ int RunWindowed(const Options& options, const std::filesystem::path& program) {
     if (events.quitRequested) break;
     if (events.resized) engine::ApplyScreenSize(services, window.GetLetterbox());
     feed.Feed(events);
+    if (events.debugToggled) session.ShowDebugView(!session.DebugViewShown());
     auto now = Clock::now();
     // A long stall (a dragged window, a debugger) is one slow frame, not a leap of seconds.
     float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);

@@ -151,6 +151,7 @@ bool Window::UpdateLetterbox() {
 const WindowEvents& Window::PumpEvents() {
   events_.quitRequested = false;
   events_.resized = false;
+  events_.debugToggled = false;
   events_.fingers.clear();
   MouseState& mouse = events_.mouse;
   mouse.leftPressed = false;
@@ -167,6 +168,8 @@ const WindowEvents& Window::PumpEvents() {
         break;
       case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) events_.quitRequested = true;
+        // A held key repeats; one press is one toggle.
+        if (e.key.keysym.sym == SDLK_F3 && e.key.repeat == 0) events_.debugToggled = true;
         break;
       case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;

@@ -1,6 +1,6 @@
 // What a window reports from one pump of its events, as plain values the app hands to the
-// input layer: whether to quit, whether the game area changed, the mouse (the finger on a
-// desktop) and the touches. Positions are game-area pixels from its bottom-left corner
+// input layer: whether to quit, whether the game area changed, the debug key, the mouse (the
+// finger on a desktop) and the touches. Positions are game-area pixels from its bottom-left corner
 // (see letterbox.h); they may lie outside the area, over a bar.
 #pragma once
 
@@ -30,6 +30,7 @@ struct FingerEvent {
 struct WindowEvents {
   bool quitRequested = false;  // the window was closed or Escape pressed
   bool resized = false;        // the letterbox changed: update the screen size
+  bool debugToggled = false;   // F3 was pressed: show or hide the game's debug view
   MouseState mouse;
   std::vector<FingerEvent> fingers;  // in the order they happened
 };

@@ -67,6 +67,21 @@ TEST_F(WindowEventsTest, ClosingTheWindowOrEscapeAsksToQuit) {
   EXPECT_FALSE(window->PumpEvents().quitRequested);
 }
 
+TEST_F(WindowEventsTest, F3PressedTogglesTheDebugViewOncePerPressNotPerRepeat) {
+  if (!window) return;
+  SDL_Event f3{};
+  f3.type = SDL_KEYDOWN;
+  f3.key.keysym.sym = SDLK_F3;
+  Push(f3);
+  const engine::WindowEvents& pressed = window->PumpEvents();
+  EXPECT_TRUE(pressed.debugToggled);
+  EXPECT_FALSE(pressed.quitRequested);
+  EXPECT_FALSE(window->PumpEvents().debugToggled);  // reported once
+  f3.key.repeat = 1;
+  Push(f3);
+  EXPECT_FALSE(window->PumpEvents().debugToggled);
+}
+
 TEST_F(WindowEventsTest, TheMouseIsReportedInGameAreaPixelsWithItsLeftButton) {
   if (!window) return;
   Push(Mouse(SDL_MOUSEMOTION, 200, 240));
