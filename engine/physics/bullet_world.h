@@ -77,6 +77,7 @@ class BulletWorld {
   // After a change of mass, kinematic or gravity flag.
   void Refresh(Rigidbody& rigidbody);
 
+  Vec3 Gravity() const { return gravity_; }
   void SetGravity(Vec3 gravity);
 
   // Places the Bullet objects where their transforms moved since the last step.

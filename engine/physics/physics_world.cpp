@@ -12,6 +12,8 @@ PhysicsWorld::PhysicsWorld(Vec3 gravity) : bullet_(std::make_unique<BulletWorld>
 
 PhysicsWorld::~PhysicsWorld() = default;
 
+Vec3 PhysicsWorld::Gravity() const { return bullet_->Gravity(); }
+
 void PhysicsWorld::SetGravity(Vec3 gravity) { bullet_->SetGravity(gravity); }
 
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask,

@@ -29,6 +29,7 @@ class PhysicsWorld final : public EngineModule {
   explicit PhysicsWorld(Vec3 gravity = DEFAULT_GRAVITY);
   ~PhysicsWorld() override;
 
+  Vec3 Gravity() const;
   void SetGravity(Vec3 gravity);
 
   // The nearest collider on the ray within `maxDistance` whose layer is in `layerMask`.
