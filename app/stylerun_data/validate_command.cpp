@@ -3,6 +3,7 @@
 #include "app/stylerun_data/commands.h"
 #include "engine/data/asset_database.h"
 #include "engine/data/data_source.h"
+#include "game/levels/level_set_check.h"
 
 namespace tool {
 
@@ -19,7 +20,9 @@ int Validate(const std::vector<std::string>& args) {
   }
   engine::DirectorySource source(dir);
   engine::AssetDatabase db;
-  const auto& errors = db.Load(source);
+  std::vector<engine::DataError> errors = db.Load(source);
+  // What the game would refuse at its start is refused here too.
+  for (engine::DataError& e : Verdane::LevelManager::CheckLevelSets(db)) errors.push_back(std::move(e));
   PrintProblems(errors);
   std::fprintf(stderr, "checked %zu files in %s: %zu problem%s\n", source.List().size(), dir.c_str(), errors.size(),
                errors.size() == 1 ? "" : "s");

@@ -25,6 +25,37 @@ check "validate clean" 0 $?
 check "validate a missing folder" 2 $?
 "$TOOL" validate a b >/dev/null 2>&1
 check "validate with two folders" 2 $?
+# What the game cannot play is refused: a folder of a level manager, its lists and a level.
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+mkdir -p "$scratch/scenes" "$scratch/levels"
+echo '{"type": "Template", "root": {"components": [{"type": "LevelManagerDebugger", "levelSet": "levels/levelSet", "skippableLevelsIndex": "levels/skippable"}]}}' >"$scratch/scenes/boot.json"
+echo '{"type": "Template", "root": {"name": "Level", "position": [0, 1.5, 0]}}' >"$scratch/levels/level-01.json"
+echo '{"type": "SharedList<Object>", "items": ["levels/level-01"]}' >"$scratch/levels/levelSet.json"
+echo '{"type": "SharedList<int>", "items": [3]}' >"$scratch/levels/skippable.json"
+out=$("$TOOL" validate "$scratch" 2>/dev/null)
+check "validate a skippable index outside the set" 1 $?
+[ "$out" = 'levels/skippable.json: /items/0: level index 3 is outside the level set "levels/levelSet" (1 levels, indexes 0 to 0)' ] ||
+  { echo "FAIL: unexpected validate output: $out"; fail=1; }
+echo '{"type": "SharedList<int>", "items": [0]}' >"$scratch/levels/skippable.json"
+"$TOOL" validate "$scratch" >/dev/null 2>&1
+check "validate the playable folder" 0 $?
+mkdir "$scratch/levels/level-02.json"
+out=$("$TOOL" validate "$scratch" 2>/dev/null)
+check "validate a folder named like a data file" 1 $?
+[ "$out" = 'levels/level-02.json: /: is a directory, where a data file should be' ] ||
+  { echo "FAIL: unexpected validate output: $out"; fail=1; }
+rmdir "$scratch/levels/level-02.json"
+
+# A value a float cannot hold is refused, and format writes nothing rather than change it.
+echo '{"type": "Template", "root": {"name": "Level", "position": [1e300, -0.1, 6]}}' >"$scratch/levels/level-01.json"
+before=$(cat "$scratch/levels/level-01.json")
+out=$("$TOOL" format "$scratch" 2>/dev/null)
+check "format with a float out of range" 1 $?
+[ "$out" = "levels/level-01.json: /root/position/0: number out of a float's range: 1e+300" ] ||
+  { echo "FAIL: unexpected format output: $out"; fail=1; }
+[ "$(cat "$scratch/levels/level-01.json")" = "$before" ] || { echo "FAIL: format changed the level"; fail=1; }
+
 "$TOOL" frobnicate >/dev/null 2>&1
 check "unknown command" 2 $?
 "$TOOL" --help | grep -q "validate \[DATA_DIR\]"

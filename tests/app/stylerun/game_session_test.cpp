@@ -3,6 +3,9 @@
 // uncovers over the fade's length; a later change of level covers the screen before the swap.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "app/stylerun/fresh_player.h"
 #include "app/stylerun/game_session.h"
 #include "engine/ui/image.h"
@@ -48,6 +51,23 @@ TEST(GameSessionBoot, LevelOneIsBuiltBehindTheCoverAtOnceAndLaterLevelsAfterAFad
   EXPECT_EQ(opacityAtLoad, 1.0f) << "level 2 was swapped in before the screen was covered";
   loaded->RemoveListener(listening);
   session.Quit();
+}
+
+TEST(GameSessionBoot, ALevelSetTheLoopCannotPlayIsRefusedWithTheValidatorsMessage) {
+  test::TempFolder folder;
+  app::SessionSettings settings = test::FreshPlayer(folder);
+  std::filesystem::copy(STYLERUN_DATA_DIR, folder / "data", std::filesystem::copy_options::recursive);
+  test::TempFolder::Write(folder / "data/levels/skippable.json", R"({"type": "SharedList<int>", "items": [5]})");
+  settings.dataDir = folder / "data";
+  app::GameSession session(settings, nullptr, nullptr);
+  EXPECT_FALSE(session.Booted());
+  const std::vector<std::string>& problems = session.Problems();
+  ASSERT_GE(problems.size(), 2u);
+  EXPECT_NE(std::find(problems.begin(), problems.end(),
+                      "levels/skippable.json: /items/0: level index 5 is outside the level set \"levels/levelSet\" "
+                      "(5 levels, indexes 0 to 4)"),
+            problems.end());
+  EXPECT_EQ(problems.back(), "cannot boot: the level set cannot be played");
 }
 
 }  // namespace
