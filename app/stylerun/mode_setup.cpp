@@ -1,6 +1,7 @@
 #include "app/stylerun/mode_setup.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <future>
 
 #include "app/stylerun/scratch_folder.h"
@@ -17,6 +18,9 @@ SessionSettings SettingsFrom(const Options& options, const std::filesystem::path
     if (options.preferences.empty()) settings.preferencesFile = scratch->Path() / "preferences.json";
     settings.analytics.eventLog = scratch->Path() / "analytics.jsonl";
   }
+  if (!options.events.empty()) settings.analytics.eventLog = options.events;
+  const char* collector = std::getenv("STYLERUN_COLLECTOR");
+  settings.analytics.collectorUrl = !options.collector.empty() ? options.collector : collector ? collector : "";
   settings.startLevel = options.level;
   settings.seed = options.seed;
   settings.debugView = options.debug;

@@ -22,6 +22,9 @@ const char* Usage() {
          "  --data DIR          the game's data folder (default: data/ next to the game or here)\n"
          "  --prefs FILE        the preferences file (default: $XDG_DATA_HOME/stylerun/preferences.json)\n"
          "  --seed S            the seed of every random draw (default 1)\n"
+         "  --events FILE       the analytics event log (default: $XDG_DATA_HOME/stylerun/analytics.jsonl)\n"
+         "  --collector URL     post analytics to http://HOST:PORT/PATH on this machine (default:\n"
+         "                      $STYLERUN_COLLECTOR; see docs/analytics.md)\n"
          "  --quiet             log only warnings and errors\n"
          "  --debug             show the frame rate, top left (F3 shows or hides it in a window)\n"
          "  --headless          run without a window\n"
@@ -63,6 +66,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.quiet = true;
     } else if (a == "--debug") {
       o.debug = true;
+    } else if (a == "--events" || a == "--collector") {
+      const std::string* v = value(a == "--events" ? "a path" : "an address");
+      if (!v) return std::nullopt;
+      (a == "--events" ? o.events : o.collector) = *v;
     } else if (a == "--data" || a == "--prefs" || a == "--screenshot") {
       const std::string* v = value("a path");
       if (!v) return std::nullopt;

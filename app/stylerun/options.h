@@ -11,6 +11,8 @@ namespace app {
 struct Options {
   std::string dataDir;        // empty: found next to the program or in the working folder
   std::string preferences;    // empty: the user's data folder
+  std::string events;         // the analytics event log; empty: the user's data folder
+  std::string collector;      // the analytics collector; empty: $STYLERUN_COLLECTOR, else none
   bool headless = false;      // no window: offscreen screenshots or the autoplay bot
   std::string screenshot;     // write a PNG of the last frame here
   int frames = 180;           // frames to run before the screenshot
