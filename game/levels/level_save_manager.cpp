@@ -1,6 +1,8 @@
 #include "game/levels/level_save_manager.h"
 
 #include <algorithm>
+#include <limits>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/data/type_builder.h"
@@ -16,6 +18,11 @@ void LevelSaveManager::LoadPlayerPref() {
   int index = prefs.GetInt(saveKey, 0);
   currentLevel->SetValue(index);
   int number = prefs.GetInt(PlayedKey(), 0);
+  if (number < 0) {
+    engine::Log::Warning("LevelSaveManager: ignoring the stored level number " + std::to_string(number) + " under \"" +
+                         PlayedKey() + "\": a level number is at least 1");
+    number = 0;
+  }
   // 0 counts as absent: a new player is at level 1, an index without a number gives the index.
   if (number == 0) number = std::max(index, 1);
   levelsPlayed->SetValue(number);
@@ -61,7 +68,10 @@ int LevelSaveManager::ApplySkipLevels(int level) {
 }
 
 void LevelSaveManager::UpdatePlayerTotalLevel() {
-  levelsPlayed->SetValue(levelsPlayed->GetValue() + 1);
+  // The count stops at the largest number it can hold rather than turn negative.
+  int number = levelsPlayed->GetValue();
+  if (number < std::numeric_limits<int>::max()) ++number;
+  levelsPlayed->SetValue(number);
   Prefs().SetInt(PlayedKey(), levelsPlayed->GetValue());
 }
 

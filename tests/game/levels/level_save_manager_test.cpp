@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/data/template.h"
 #include "engine/frame/frame_driver.h"
 #include "engine/platform/preferences.h"
@@ -149,6 +151,35 @@ TEST_F(LevelSaveManagerTest, EachPlayedLevelAddsOneToTheLevelNumber) {
   manager.UpdatePlayerTotalLevel();
   EXPECT_EQ(prefs.GetInt("LevelIndexPlayed", 0), 3);
   EXPECT_EQ(levelsPlayed.GetValue(), 3);
+}
+
+TEST_F(LevelSaveManagerTest, StoredValuesAtTheEdgesOfTheIntegersStayInRangeAndTheCountSaturates) {
+  constexpr int MAX = std::numeric_limits<int>::max();
+  constexpr int MIN = std::numeric_limits<int>::min();
+  struct Case {
+    int storedIndex, storedNumber, settled, number, numberAfterPlay;
+    bool refused;
+  } cases[] = {
+      {MAX, MAX, 2, MAX, MAX, false},  // the level number stops at the largest
+      {MAX, 0, 2, MAX, MAX, false},    // no stored number: the index's, which stops too
+      {MIN, 0, 2, 1, 2, false},        // a negative index wraps into range; its number is 1
+      {3, -5, 3, 3, 4, true},          // a negative level number is refused: the index's
+      {3, MIN, 3, 3, 4, true},
+  };
+  Levels(5);
+  for (const Case& c : cases) {
+    engine::LogCapture log;
+    prefs.SetInt("LevelIndex", c.storedIndex);
+    prefs.SetInt("LevelIndexPlayed", c.storedNumber);
+    manager.LoadPlayerPref();
+    EXPECT_EQ(levelsPlayed.GetValue(), c.number) << c.storedIndex << " " << c.storedNumber;
+    EXPECT_EQ(log.Contains("ignoring the stored level number"), c.refused) << c.storedNumber;
+    manager.UpdatePlayerPref();
+    EXPECT_EQ(prefs.GetInt("LevelIndex", -1), c.settled) << c.storedIndex;
+    manager.UpdatePlayerTotalLevel();
+    EXPECT_EQ(levelsPlayed.GetValue(), c.numberAfterPlay) << c.storedIndex << " " << c.storedNumber;
+    EXPECT_EQ(prefs.GetInt("LevelIndexPlayed", 0), c.numberAfterPlay);
+  }
 }
 
 TEST_F(LevelSaveManagerTest, ADesignerKeyNamesAllButTheFlag) {
