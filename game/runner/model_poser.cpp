@@ -33,6 +33,22 @@ void ModelPoser::Pose(Rest& part, engine::Vec3 eulerDegrees) {
   part.posed = true;
 }
 
+void ModelPoser::Stance(engine::Animator& a, engine::Vec3& leftArmPose, engine::Vec3& rightArmPose) const {
+  const int stance = poseParameter.empty() ? 0 : a.GetInteger(poseParameter);
+  if (stance == 1) {
+    // Fists up before the chest.
+    leftArmPose = {-80.0f, 0, -12.0f};
+    rightArmPose = {-80.0f, 0, 12.0f};
+  } else if (stance == 2) {
+    // One fist in the air, the other hand at the hip.
+    leftArmPose = {0, 0, 28.0f};
+    rightArmPose = {0, 0, -160.0f};
+  } else {
+    leftArmPose = {0, 0, 10.0f};
+    rightArmPose = {0, 0, -10.0f};
+  }
+}
+
 void ModelPoser::LateUpdate() {
   engine::Animator* a = animator.Get();
   if (!a || !a->CurrentState()) return;
@@ -57,8 +73,7 @@ void ModelPoser::LateUpdate() {
     leftArmPose = rightArmPose = {-60.0f, 0, 0};
   } else {
     // Standing still: a crowd of waiting enemies costs nothing to keep posed.
-    leftArmPose = {0, 0, 4.0f};
-    rightArmPose = {0, 0, -4.0f};
+    Stance(*a, leftArmPose, rightArmPose);
   }
   Pose(rest_[0], body);
   Pose(rest_[1], leftArmPose);
@@ -74,6 +89,7 @@ void ModelPoser::Reflect(engine::TypeBuilder<ModelPoser>& type) {
       .Field("rightArm", &ModelPoser::rightArm)
       .Field("leftLeg", &ModelPoser::leftLeg)
       .Field("rightLeg", &ModelPoser::rightLeg)
+      .Field("poseParameter", &ModelPoser::poseParameter)
       .Field("swing", &ModelPoser::swing)
       .Field("strideRate", &ModelPoser::strideRate);
 }

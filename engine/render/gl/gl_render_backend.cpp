@@ -6,6 +6,9 @@
 #include "engine/camera/camera.h"
 #include "engine/core/log.h"
 #include "engine/platform/build_info.h"
+#include "engine/render/blob_shadow.h"
+#include "engine/render/environment.h"
+#include "engine/render/gl/ground_plane.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
@@ -43,7 +46,7 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(GlRenderSettings settin
 
 bool GlRenderBackend::Build(std::string* error) {
   std::string why;
-  if (!meshes_.Create(settings_.fogEnd > settings_.fogStart, &why) || !quads_.Create(&why)) {
+  if (!meshes_.Create(&why) || !quads_.Create(&why)) {
     if (error) *error = "GL renderer: " + why;
     return false;
   }
@@ -70,7 +73,7 @@ void GlRenderBackend::TakeFont() {
   fontTexture_ = textures_.UploadFont(baked.levels);
 }
 
-void GlRenderBackend::Clear() const {
+void GlRenderBackend::Clear(Rgba sky) const {
   const Letterbox& box = letterbox_;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glDisable(GL_SCISSOR_TEST);
@@ -83,13 +86,13 @@ void GlRenderBackend::Clear() const {
     glEnable(GL_SCISSOR_TEST);
     glScissor(box.x, box.y, box.width, box.height);
   }
-  glClearColor(settings_.skyColor.r, settings_.skyColor.g, settings_.skyColor.b, 1.0f);
+  glClearColor(sky.r, sky.g, sky.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glDisable(GL_SCISSOR_TEST);
   glViewport(box.x, box.y, box.width, box.height);
 }
 
-SceneLighting GlRenderBackend::Lighting(const Scene& scene) {
+SceneLighting GlRenderBackend::Lighting(const Scene& scene, const Environment* environment) {
   GameObject* light = light_.Get();
   if (!light || !light->ActiveInHierarchy() || !light->CompareTag(MAIN_LIGHT_TAG)) {
     light = scene.FindWithTag(MAIN_LIGHT_TAG);
@@ -101,13 +104,13 @@ SceneLighting GlRenderBackend::Lighting(const Scene& scene) {
   lighting.lightColor = settings_.lightColor;
   lighting.skyAmbient = settings_.skyAmbient;
   lighting.groundAmbient = settings_.groundAmbient;
-  lighting.fogColor = settings_.skyColor;
-  lighting.fogStart = settings_.fogStart;
-  lighting.fogEnd = settings_.fogEnd;
+  lighting.fogColor = environment ? environment->skyHorizonColor : settings_.skyColor;
+  lighting.fogStart = environment ? environment->fogStart : settings_.fogStart;
+  lighting.fogEnd = environment ? environment->fogEnd : settings_.fogEnd;
   return lighting;
 }
 
-void GlRenderBackend::DrawScene(const RenderView& view, const Camera& camera) {
+void GlRenderBackend::DrawScene(const RenderView& view, const Camera& camera, const Environment* environment) {
   const float aspect = static_cast<float>(letterbox_.width) / static_cast<float>(letterbox_.height);
   const Mat4 viewProjection = camera.ProjectionMatrix(aspect) * camera.ViewMatrix();
   const Vec3 eye = camera.GetTransform().Position();
@@ -122,8 +125,21 @@ void GlRenderBackend::DrawScene(const RenderView& view, const Camera& camera) {
     return across < COARSE_BELOW_PIXELS ? MeshDetail::Coarse : MeshDetail::Fine;
   };
 
+  if (environment) {
+    const float horizon = HorizonHeight(viewProjection, eye, forward, height);
+    sky_.Draw(horizon, {static_cast<float>(letterbox_.width), height}, environment->skyHorizonColor,
+              environment->skyTopColor, quads_, textures_);
+  }
+
   meshes_.Clear();
+  shadows_.Clear();
   worldQuads_.Clear();
+  if (environment && environment->drawGround && eye.y > environment->groundHeight) {
+    // Drawn last of the opaque shapes: what stands on it hides most of it from the depth test.
+    const float reach = camera.farClipPlane;
+    meshes_.Add(MeshKind::Plane, MeshDetail::Coarse, GroundPlacement(eye, environment->groundHeight, reach),
+                environment->groundColor, 0.0f, reach);
+  }
   for (const Renderer* r : view.visible) {
     const float distance = Vec3::Distance(r->GetTransform().Position(), eye);
     if (const auto* mesh = dynamic_cast<const MeshRenderer*>(r)) {
@@ -132,6 +148,8 @@ void GlRenderBackend::DrawScene(const RenderView& view, const Camera& camera) {
       const Mat4 model = mesh->GetTransform().LocalToWorldMatrix();
       meshes_.Add(mesh->mesh, detailOf(mesh->LocalBounds().Transformed(model)), model, look.color, look.emission,
                   distance);
+    } else if (const auto* shadow = dynamic_cast<const BlobShadow*>(r)) {
+      shadows_.Add(*shadow);
     } else if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(r)) {
       worldQuads_.AddSprite(*sprite, distance);
     } else if (const auto* line = dynamic_cast<const LineRenderer*>(r)) {
@@ -140,15 +158,19 @@ void GlRenderBackend::DrawScene(const RenderView& view, const Camera& camera) {
       worldQuads_.AddText(*text, distance);
     }
   }
-  meshes_.Draw(viewProjection, eye, forward, Lighting(*view.scene));
+  const SceneLighting lighting = Lighting(*view.scene, environment);
+  meshes_.Draw(viewProjection, eye, forward, lighting);
+  shadows_.Draw(viewProjection, eye, forward, lighting, quads_, textures_);
   worldQuads_.Draw(viewProjection, camera, view.particles, quads_, textures_, looks_, font_, fontTexture_);
 }
 
 void GlRenderBackend::Draw(const RenderView& view) {
   ++frames_;
   TakeFont();
-  Clear();
-  if (const Camera* camera = MainCamera(view); camera && view.scene) DrawScene(view, *camera);
+  const Camera* camera = MainCamera(view);
+  const Environment* environment = camera ? camera->GetComponent<Environment>() : nullptr;
+  Clear(environment ? environment->skyHorizonColor : settings_.skyColor);
+  if (camera && view.scene) DrawScene(view, *camera, environment);
   if (view.scene) {
     if (auto* interface = view.scene->GetServices().Find<InterfaceSystem>()) {
       interface_.Draw(*interface, quads_, textures_, font_, fontTexture_);

@@ -1,9 +1,12 @@
 // GlRenderBackend: the forward renderer on OpenGL ES 3.0 (its shaders also run on WebGL 2).
-// Each frame it clears the letterbox bars and the game area, draws the built-in shapes of the
-// visible mesh renderers lit by the scene's light (the forward axis of the object tagged
-// "MainLight", or a default) and an ambient, then sprites, lines and particles, then the
-// interface on top; all through the main camera (as its camera brain placed it). Which
-// material shaders and properties it reads is in material_look.h.
+// Each frame it clears the letterbox bars and the game area, draws the sky, the built-in
+// shapes of the visible mesh renderers (and the ground plane) lit by the scene's light (the
+// forward axis of the object tagged "MainLight", or a default) and an ambient, fogged with
+// distance, then blob shadows, sprites, lines and particles, then the interface on top; all
+// through the main camera (as its camera brain placed it). The sky, ground and fog are the
+// main camera's Environment (engine/render/environment.h); without one, a plain sky colour
+// and the settings' fog. Which material shaders and properties it reads is in
+// material_look.h.
 //
 // It draws into whatever GL context is current when it is made and when it draws: the window
 // layer's (engine/window), on screen or offscreen. Give it to the RenderSystem; destroy it
@@ -25,6 +28,8 @@
 #include "engine/render/gl/material_look.h"
 #include "engine/render/gl/mesh_pass.h"
 #include "engine/render/gl/quad_batch.h"
+#include "engine/render/gl/shadow_pass.h"
+#include "engine/render/gl/sky_pass.h"
 #include "engine/render/gl/texture_cache.h"
 #include "engine/render/gl/world_quad_pass.h"
 #include "engine/render/render_backend.h"
@@ -34,17 +39,20 @@
 
 namespace engine {
 
+class Environment;
+
 struct GlRenderSettings {
   std::filesystem::path dataFolder = ".";  // sprite image paths start here
   std::filesystem::path fontFile = FontAtlas::DEFAULT_FONT;
-  Rgba skyColor{0.55f, 0.75f, 0.92f, 1.0f};  // behind the scene, and the fog's colour
+  // Behind the scene, and the fog's colour, when the main camera has no Environment.
+  Rgba skyColor{0.55f, 0.75f, 0.92f, 1.0f};
   Rgba barColor = Rgba::Black();             // the letterbox bars
   Rgba lightColor{0.8f, 0.78f, 0.72f, 1.0f};
   Rgba skyAmbient{0.55f, 0.58f, 0.66f, 1.0f};     // ambient on surfaces facing up
   Rgba groundAmbient{0.36f, 0.34f, 0.32f, 1.0f};  // and facing down
   Vec3 defaultLightAngles{50.0f, -30.0f, 0.0f};    // Euler degrees, without a "MainLight"
-  // Distance fog towards the sky colour, in scene units ahead of the camera; off while fogEnd
-  // is not past fogStart. It costs a software rasteriser about a sixth of a frame.
+  // Distance fog towards the sky colour, in scene units ahead of the camera, when the main
+  // camera has no Environment; off while fogEnd is not past fogStart.
   float fogStart = 0.0f;
   float fogEnd = 0.0f;
 };
@@ -71,9 +79,9 @@ class GlRenderBackend final : public RenderBackend {
   explicit GlRenderBackend(GlRenderSettings settings);
   bool Build(std::string* error);
   void TakeFont();
-  void Clear() const;
-  void DrawScene(const RenderView& view, const Camera& camera);
-  SceneLighting Lighting(const Scene& scene);
+  void Clear(Rgba sky) const;
+  void DrawScene(const RenderView& view, const Camera& camera, const Environment* environment);
+  SceneLighting Lighting(const Scene& scene, const Environment* environment);
 
   GlRenderSettings settings_;
   Letterbox letterbox_ = Letterbox::Fit(1080, 1920);
@@ -89,6 +97,8 @@ class GlRenderBackend final : public RenderBackend {
   FontAtlas font_;
   GLuint fontTexture_ = 0;
   MaterialLooks looks_;
+  SkyPass sky_;
+  ShadowPass shadows_;
   WorldQuadPass worldQuads_;
   InterfacePass interface_;
   Ref<GameObject> light_;  // the last "MainLight" found

@@ -12,6 +12,7 @@ namespace engine {
 namespace {
 
 constexpr float OPAQUE_ALPHA = 0.999f;
+constexpr float NO_FOG_START = 1.0e30f;  // beyond any depth: no fog
 
 // Normals go through the inverse transpose of the placement's rotation and scale, which
 // keeps them at right angles to their surfaces under uneven scale: the cofactor matrix
@@ -54,9 +55,8 @@ MeshPass::~MeshPass() {
   glDeleteBuffers(1, &indexBuffer_);
 }
 
-bool MeshPass::Create(bool fog, std::string* error) {
-  const std::string fragment = std::string(fog ? shaders::MESH_FOG : shaders::MESH_NO_FOG) + shaders::MESH_FRAGMENT;
-  if (!program_.Build(shaders::MESH_VERTEX, fragment.c_str(), error)) return false;
+bool MeshPass::Create(std::string* error) {
+  if (!program_.Build(shaders::MESH_VERTEX, shaders::MESH_FRAGMENT, error)) return false;
   uniforms_ = {program_.Uniform("uViewProjection"), program_.Uniform("uCameraPosition"),
                program_.Uniform("uCameraForward"),  program_.Uniform("uToLight"),
                program_.Uniform("uLightColor"),     program_.Uniform("uSkyAmbient"),
@@ -146,7 +146,11 @@ void MeshPass::Draw(const Mat4& viewProjection, Vec3 cameraPosition, Vec3 camera
   colour(u.skyAmbient, lighting.skyAmbient);
   colour(u.groundAmbient, lighting.groundAmbient);
   colour(u.fogColor, lighting.fogColor);
-  glUniform2f(u.fogRange, lighting.fogStart, 1.0f / std::max(lighting.fogEnd - lighting.fogStart, 1e-3f));
+  if (lighting.fogEnd > lighting.fogStart) {
+    glUniform2f(u.fogRange, lighting.fogStart, 1.0f / (lighting.fogEnd - lighting.fogStart));
+  } else {
+    glUniform2f(u.fogRange, NO_FOG_START, 1.0f);
+  }
 
   glBindVertexArray(vertexArray_);
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);

@@ -26,7 +26,7 @@ struct SceneLighting {
   Rgba skyAmbient;
   Rgba groundAmbient;
   Rgba fogColor;
-  float fogStart = 0.0f;  // depth along the view
+  float fogStart = 0.0f;  // depth along the view; no fog while fogEnd is not past it
   float fogEnd = 0.0f;
 };
 
@@ -37,9 +37,8 @@ class MeshPass {
   MeshPass(const MeshPass&) = delete;
   MeshPass& operator=(const MeshPass&) = delete;
 
-  // Builds the program (with distance fog or without) and every shape in both details; the
-  // context must be current.
-  bool Create(bool fog, std::string* error);
+  // Builds the program and every shape in both details; the context must be current.
+  bool Create(std::string* error);
 
   void Clear() { items_.clear(); }
   // `distance` is from the camera, for the drawing order.

@@ -5,9 +5,10 @@ namespace engine::shaders {
 
 // Built-in shapes, already placed in the world, with their colour and emission per vertex.
 // Lighting is per vertex (one directional light, ambient from sky to ground), which for these
-// flat-coloured shapes looks the same as per pixel. Fog, when the program is built with it
-// (MESH_FOG before the fragment source), goes by depth along the view, which interpolates
-// exactly across a triangle however large (a ground plane), and is finished per pixel.
+// flat-coloured shapes looks the same as per pixel. Fog goes by depth along the view, which
+// interpolates
+// exactly across a triangle however large (the ground plane), and is finished per pixel; a
+// frame without fog pushes its start out of reach.
 inline constexpr const char* MESH_VERTEX = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -31,22 +32,16 @@ void main() {
 }
 )";
 
-inline constexpr const char* MESH_FOG = "#version 300 es\n#define FOG 1\n";
-inline constexpr const char* MESH_NO_FOG = "#version 300 es\n#define FOG 0\n";
-inline constexpr const char* MESH_FRAGMENT = R"(
+inline constexpr const char* MESH_FRAGMENT = R"(#version 300 es
 precision mediump float;
 uniform vec3 uFogColor;
-uniform vec2 uFogRange;  // start, 1 / (end - start)
+uniform highp vec2 uFogRange;  // start, 1 / (end - start)
 in vec4 vColor;
 in highp float vDepth;
 out vec4 fragColor;
 void main() {
-#if FOG
   float fog = clamp((vDepth - uFogRange.x) * uFogRange.y, 0.0, 1.0);
   fragColor = vec4(mix(vColor.rgb, uFogColor, fog), vColor.a);
-#else
-  fragColor = vColor;
-#endif
 }
 )";
 

@@ -54,6 +54,16 @@ void TextureCache::Create() {
     }
   }
   disc_ = Upload(DISC_SIZE, DISC_SIZE, disc.data());
+  // A blob: full in the middle third, falling off smoothly to nothing at the rim.
+  for (int y = 0; y < DISC_SIZE; ++y) {
+    for (int x = 0; x < DISC_SIZE; ++x) {
+      float dx = static_cast<float>(x) + 0.5f - radius;
+      float dy = static_cast<float>(y) + 0.5f - radius;
+      float t = std::clamp((std::sqrt(dx * dx + dy * dy) / radius - 0.35f) / 0.65f, 0.0f, 1.0f);
+      disc[static_cast<std::size_t>((y * DISC_SIZE + x) * 4 + 3)] = UnitByte(1.0f - t * t * (3.0f - 2.0f * t));
+    }
+  }
+  blob_ = Upload(DISC_SIZE, DISC_SIZE, disc.data());
 }
 
 GLuint TextureCache::For(const Sprite* sprite) {

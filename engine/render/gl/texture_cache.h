@@ -30,6 +30,8 @@ class TextureCache {
 
   GLuint White() const { return white_; }
   GLuint Disc() const { return disc_; }
+  // A white disc whose opacity falls off smoothly from its middle to its rim (blob shadows).
+  GLuint Blob() const { return blob_; }
   // The texture for a sprite; nullptr draws as a plain square.
   GLuint For(const Sprite* sprite);
   // The font atlas as a white picture with the glyphs' coverage as opacity, like every other
@@ -45,6 +47,7 @@ class TextureCache {
   std::filesystem::path dataFolder_;
   GLuint white_ = 0;
   GLuint disc_ = 0;
+  GLuint blob_ = 0;
   std::unordered_map<std::string, GLuint> files_;  // by image path; 0: could not be read
   std::vector<GLuint> textures_;                    // every texture made, deleted together
 };

@@ -1,0 +1,34 @@
+// BlobShadow: a soft dark disc on the ground under its object, which grounds a figure without
+// a shadow map (a phone's budget, and a software rasteriser's). The disc lies flat at a fixed
+// world height below the object, shrinks and fades as the object rises above it, and is gone
+// at `fadeHeight`; the object's rotation and scale do not change it. Display backends draw it
+// after the shapes; it is culled like any renderer.
+#pragma once
+
+#include "engine/core/vec3.h"
+#include "engine/render/renderer.h"
+
+namespace engine {
+
+class BlobShadow final : public Renderer {
+ public:
+  float radius = 0.5f;       // scene units, with the object on the ground
+  float opacity = 0.35f;     // darkness at the centre, with the object on the ground
+  float groundHeight = 0.02f;  // world y the disc lies at: just over a floor whose top is at 0
+  float fadeHeight = 6.0f;   // height above the ground where the disc has faded out
+
+  struct Disc {
+    Vec3 center;
+    float radius = 0.0f;
+    float opacity = 0.0f;  // 0: nothing to draw
+  };
+  // The disc as it lies now. An object below the ground casts none.
+  Disc Current() const;
+
+  Bounds LocalBounds() const override;
+  Bounds WorldBounds() const override;
+
+  static void Reflect(TypeBuilder<BlobShadow>& type);
+};
+
+}  // namespace engine
