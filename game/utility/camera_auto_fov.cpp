@@ -1,0 +1,27 @@
+#include "game/utility/camera_auto_fov.h"
+
+#include <cmath>
+
+#include "engine/camera/camera.h"
+#include "engine/core/math_util.h"
+#include "engine/data/type_builder.h"
+
+namespace Verdane::Utility {
+
+void CameraAutoFOV::Awake() {
+  // A scene without a main camera has no field of view to fit.
+  engine::Camera* camera = engine::Camera::Main(GetScene());
+  if (!camera) return;
+  float halfVertical = referenceVerticalFOV * 0.5f * engine::DEG_TO_RAD;
+  float halfHorizontal = std::atan(std::tan(halfVertical) * referenceAspectRatio);
+  camera->SetFieldOfView(2.0f * std::atan(std::tan(halfHorizontal) / camera->Aspect()) * engine::RAD_TO_DEG);
+}
+
+void CameraAutoFOV::Reflect(engine::TypeBuilder<CameraAutoFOV>& type) {
+  type.Field("referenceVerticalFOV", &CameraAutoFOV::referenceVerticalFOV)
+      .Field("referenceAspectRatio", &CameraAutoFOV::referenceAspectRatio);
+}
+
+}  // namespace Verdane::Utility
+
+ENGINE_REGISTER_AS(Verdane::Utility::CameraAutoFOV, engine::Component, "CameraAutoFOV")
