@@ -8,6 +8,7 @@
 // remembered in a cursor file beside the log, so what a run could not deliver the next sends.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
