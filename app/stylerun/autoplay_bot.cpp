@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/stylerun/run_recorder.h"
 #include "engine/core/math_util.h"
 #include "engine/data/asset_database.h"
 #include "engine/frame/frame_driver.h"
@@ -31,6 +32,8 @@ constexpr const char* LEVEL_FAIL = "channels/OnLevelFail";
 // The score section's landing, for the result line.
 constexpr const char* SCORE_TILE = "vars/scoreTile";
 constexpr const char* SCORE_MULTIPLIER = "vars/scoreMultiplier";
+// The bot's own draws stay apart from its mini-game hand's, which the seed seeds as it is.
+constexpr uint64_t LIMITS_STREAM = 0x9e3779b97f4a7c15ull;
 // The end panels' buttons, by object name.
 constexpr const char* NEXT_BUTTON = "Next Button";
 constexpr const char* RETRY_BUTTON = "Retry Button";
@@ -59,7 +62,8 @@ AutoplayBot::AutoplayBot(engine::FrameDriver& driver, engine::AssetDatabase& dat
       miniGames_(*script_, seed),
       scoreTile_(data.Find<SharedVariable<int>>(SCORE_TILE)),
       scoreMultiplier_(data.Find<SharedVariable<int>>(SCORE_MULTIPLIER)),
-      levelsToPlay_(levelsToPlay) {
+      levelsToPlay_(levelsToPlay),
+      random_(seed ^ LIMITS_STREAM) {
   auto listen = [&](const char* path, auto callback) {
     if (auto* channel = data.Find<EventChannel<>>(path)) {
       listeners_.emplace_back(engine::Ref<engine::Object>(channel), channel->AddListener(callback));
@@ -86,6 +90,9 @@ void AutoplayBot::OnGameplayStart() {
     levelNumber_ = save->levelsPlayed->GetValue();
   }
   nextProgress_ = levelStart_ + 10.0;
+  reactionFrames_ = random_.Range(REACTION_FRAMES_MIN, REACTION_FRAMES_MAX + 1);
+  seenSides_.clear();
+  aimFramesLeft_ = 0;
 }
 
 void AutoplayBot::OnLevelEnd(const char* result) {
@@ -115,6 +122,7 @@ void AutoplayBot::BeforeFrame(float dt) {
     if (now - levelStart_ > LEVEL_TIME_LIMIT) {
       OnLevelEnd("timeout");
       if (auto* manager = driver_.GetScene().FindObjectOfType<Verdane::LevelManager::LevelManagerDebugger>()) {
+        if (recorder_) recorder_->LevelSkipped();
         manager->NextLevelRaise();
       }
       return;
@@ -149,7 +157,13 @@ void AutoplayBot::Steer(float dt) {
     fingerDown_ = true;
     return;
   }
-  float desired = ChooseSide(*runner, *runner->targetPoint);
+  if (aimFramesLeft_-- <= 0) {
+    aimOffset_ = random_.Range(-AIM_NOISE, AIM_NOISE);
+    aimFramesLeft_ = AIM_FRAMES;
+  }
+  seenSides_.push_back(ChooseSide(*runner, *runner->targetPoint) + aimOffset_);
+  while (static_cast<int>(seenSides_.size()) > reactionFrames_ + 1) seenSides_.pop_front();
+  float desired = seenSides_.front();
   float side = runner->sideSpeed.GetValue();
   float current = runner->TargetSidePos().x;
   float n = side > 0.0f ? engine::Clamp((desired - current) / (side * dt), -1.0f, 1.0f) : 0.0f;
@@ -232,6 +246,7 @@ void AutoplayBot::PressEndButton() {
   for (engine::Button* button : driver_.GetScene().FindObjectsOfType<engine::Button>()) {
     const std::string& name = button->Name();
     if ((name == NEXT_BUTTON || name == RETRY_BUTTON) && button->IsInteractable() && button->IsActiveAndEnabled()) {
+      if (recorder_) recorder_->ButtonClicked(name);
       button->Click();
       stage_ = Stage::WaitingForLevel;
       return;

@@ -5,6 +5,7 @@
 #include "app/stylerun/game_modes.h"
 #include "app/stylerun/game_session.h"
 #include "app/stylerun/mode_setup.h"
+#include "app/stylerun/run_recorder.h"
 #include "app/stylerun/scratch_folder.h"
 #include "game/shared/shared_list.h"
 
@@ -14,8 +15,14 @@ int RunAutoplay(const Options& options, const std::filesystem::path& program) {
   // The bot's progress and analytics stay out of the player's own files unless asked for.
   ScratchFolder scratch;
   SessionSettings settings = SettingsFrom(options, program, &scratch);
+  std::vector<StartingPreference> start = ReadStartingPreferences(settings.preferencesFile, settings.startLevel);
   GameSession session(settings, nullptr, nullptr);
   if (!ReportBoot(session)) return 1;
+  std::unique_ptr<RunRecorder> recorder;
+  if (!options.record.empty()) {
+    recorder = OpenRecording(options.record, session, settings, std::move(start), RecordedBy::Bot);
+    if (!recorder) return 1;
+  }
 
   int levels = options.levels;
   if (levels == 0) {
@@ -24,6 +31,7 @@ int RunAutoplay(const Options& options, const std::filesystem::path& program) {
   }
   AutoplayBot bot(session.Driver(), session.Data(), levels, options.seed);
   bot.SetReporters(stdout, stderr);
+  bot.SetRecorder(recorder.get());
   std::fprintf(stderr, "autoplay: %d level%s, seed %llu\n", levels, levels == 1 ? "" : "s",
                static_cast<unsigned long long>(options.seed));
   const long long frameLimit = static_cast<long long>(levels) * static_cast<long long>((AutoplayBot::LEVEL_TIME_LIMIT + 60) * 60);
@@ -31,7 +39,9 @@ int RunAutoplay(const Options& options, const std::filesystem::path& program) {
   while (!bot.Done() && frames++ < frameLimit) {
     bot.BeforeFrame(FIXED_FRAME_TIME);
     session.Step(FIXED_FRAME_TIME);
+    if (recorder) recorder->AfterFrame(FIXED_FRAME_TIME);
   }
+  if (recorder) recorder->Finish();
   session.Quit();
   if (!bot.Done()) {
     std::fprintf(stderr, "autoplay: stopped after %lld frames with %zu of %d levels played\n", frames,

@@ -31,6 +31,7 @@ GameSession::GameSession(SessionSettings settings, std::unique_ptr<engine::Rende
   setup.renderer = std::move(renderer);
   setup.audio = std::move(audio);
   setup.seed = settings.seed;
+  setup.jobWorkers = settings.jobWorkers;
   engine::AddEngineModules(driver_, std::move(setup));
 
   std::error_code ec;

@@ -22,6 +22,7 @@ struct SessionSettings {
   int startLevel = 0;                     // 1-based; 0: where the player left off
   uint64_t seed = 1;
   bool debugView = false;                 // the debug view shows from the first frame
+  int jobWorkers = -1;                    // -1: one per spare core
 };
 
 class GameSession {

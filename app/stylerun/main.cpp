@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
   }
   if (options->quiet) engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
   std::filesystem::path program = argv[0];
+  if (!options->replay.empty()) return app::RunReplay(*options, program);
   if (options->autoplay) return app::RunAutoplay(*options, program);
   if (!options->screenshot.empty()) return app::RunScreenshot(*options, program);
   return app::RunWindowed(*options, program);

@@ -29,6 +29,10 @@ void MiniGamePlayer::BeforeFrame(engine::Scene& scene, engine::Vec2 tapAt) {
     Lift();
     return;
   }
+  if (lateFrames_ > 0) {
+    if (--lateFrames_ == 0) Press();
+    return;
+  }
   if (cooldown_ > 0) {
     --cooldown_;
     return;
@@ -64,6 +68,14 @@ void MiniGamePlayer::PlayControlBar(const TaskControlBarInteraction& bar) {
 }
 
 void MiniGamePlayer::Tap() {
+  if (random_.Value() < LATE_TAP_CHANCE) {
+    lateFrames_ = random_.Range(1, LATE_TAP_FRAMES_MAX + 1);
+    return;
+  }
+  Press();
+}
+
+void MiniGamePlayer::Press() {
   script_.Down(FINGER, tapAt_);
   fingerDown_ = true;
 }

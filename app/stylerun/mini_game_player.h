@@ -1,6 +1,7 @@
 // MiniGamePlayer: the autoplay bot's hand in the tap mini-games. It taps the tap-tap game as
 // fast as a player would and times its tap on the control bar, now and then missing on
-// purpose (a seeded draw), so the miss path is played too.
+// purpose (a seeded draw), so the miss path is played too. Like a player, it sometimes taps
+// a few frames after it meant to (another seeded draw), which can turn a hit into a miss.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,9 @@ class MiniGamePlayer {
   static constexpr int TAP_PERIOD = 4;
   // The share of control-bar attempts the bot misses on purpose.
   static constexpr float MISS_CHANCE = 0.3f;
+  // The share of taps that come late, and by how many frames at most.
+  static constexpr float LATE_TAP_CHANCE = 0.15f;
+  static constexpr int LATE_TAP_FRAMES_MAX = 6;
 
   MiniGamePlayer(engine::ScriptedTouchSource& script, uint64_t seed);
 
@@ -36,6 +40,7 @@ class MiniGamePlayer {
   void PlayTapTap();
   void PlayControlBar(const TaskControlBarInteraction& bar);
   void Tap();
+  void Press();
   void Lift();
 
   engine::ScriptedTouchSource& script_;
@@ -43,6 +48,7 @@ class MiniGamePlayer {
   engine::Vec2 tapAt_;
   bool fingerDown_ = false;
   int cooldown_ = 0;
+  int lateFrames_ = 0;  // a tap decided on and not yet made: the frames it still waits
   bool aimToMiss_ = false;
   bool attemptPlanned_ = false;
 };

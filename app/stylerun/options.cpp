@@ -33,6 +33,9 @@ const char* Usage() {
          "  --level K           start at level K (1 is the first)\n"
          "  --autoplay          a built-in bot plays and prints one line per level\n"
          "  --levels N          levels the bot plays (default: each level once)\n"
+         "  --record FILE       write the run (the window's or the bot's) to a replay file\n"
+         "  --replay FILE       play a replay back and check it (headless, or in a window to watch)\n"
+         "  --replay-anyway     play a replay recorded on another build or data all the same\n"
          "  --help              show this text\n";
 }
 
@@ -66,6 +69,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.quiet = true;
     } else if (a == "--debug") {
       o.debug = true;
+    } else if (a == "--replay-anyway") {
+      o.replayAnyway = true;
+    } else if (a == "--record" || a == "--replay") {
+      const std::string* v = value("a file");
+      if (!v) return std::nullopt;
+      (a == "--record" ? o.record : o.replay) = *v;
     } else if (a == "--events" || a == "--collector") {
       const std::string* v = value(a == "--events" ? "a path" : "an address");
       if (!v) return std::nullopt;
@@ -92,8 +101,16 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       return std::nullopt;
     }
   }
-  if (o.headless && !o.autoplay && o.screenshot.empty()) {
-    error = "--headless needs --autoplay or --screenshot FILE";
+  if (o.headless && !o.autoplay && o.screenshot.empty() && o.replay.empty()) {
+    error = "--headless needs --autoplay, --screenshot FILE or --replay FILE";
+    return std::nullopt;
+  }
+  if (!o.replay.empty() && (o.autoplay || !o.record.empty() || !o.screenshot.empty())) {
+    error = "--replay plays a recorded run: it goes without --autoplay, --record and --screenshot";
+    return std::nullopt;
+  }
+  if (!o.record.empty() && !o.screenshot.empty()) {
+    error = "--record records the window or the bot (--autoplay), not a screenshot";
     return std::nullopt;
   }
   return o;

@@ -20,6 +20,9 @@ struct Options {
   bool autoplay = false;      // the bot plays
   int levels = 0;             // levels the bot plays; 0: all of them once
   uint64_t seed = 1;
+  std::string record;         // write the run to this replay file
+  std::string replay;         // play this replay file back and check it
+  bool replayAnyway = false;  // play a replay of another build or data all the same
   bool quiet = false;         // only warnings and errors from the engine log
   bool debug = false;         // the debug view (the frame rate) from the start
   bool help = false;

@@ -19,6 +19,9 @@ class Random {
   // Uniform integer in [minInclusive, maxExclusive); returns minInclusive when the range is empty.
   int Range(int minInclusive, int maxExclusive);
 
+  // The position in the sequence, for checking that two runs drew alike (a replay's state).
+  uint64_t State() const { return state_; }
+
  private:
   uint64_t state_ = 0;
   uint64_t inc_ = 0;

@@ -46,6 +46,9 @@ class TouchInput final : public EngineModule {
   bool IsPointerOverInterface(Vec2 screenPosition) const { return overInterface_ && overInterface_(screenPosition); }
 
   void BeginFrame() override;
+  // The events this frame's touches were built from, in the order they were applied; what a
+  // recording keeps to play the frame again.
+  const std::vector<TouchEvent>& FrameEvents() const { return events_; }
 
  private:
   struct Tracked {

@@ -93,4 +93,14 @@ TEST(RandomTest, TheSameSeedGivesTheSameSequenceAndRangesHoldTheirEnds) {
   EXPECT_EQ(r.Range(5, 5), 5);
 }
 
+TEST(RandomTest, TheStateTellsWhetherTwoGeneratorsDrewAlike) {
+  Random a(9), b(9);
+  EXPECT_EQ(a.State(), b.State());
+  a.NextU32();
+  EXPECT_NE(a.State(), b.State());
+  b.Value();
+  EXPECT_EQ(a.State(), b.State()) << "one draw each, of any kind";
+  EXPECT_NE(Random(10).State(), Random(9).State());
+}
+
 }  // namespace

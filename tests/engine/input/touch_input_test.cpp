@@ -109,6 +109,25 @@ TEST_F(TouchInputTest, PlatformEventsReachTheNextFrameInTheirOrder) {
   EXPECT_EQ(input.Touches()[0].position, Vec2(6, 2));
 }
 
+TEST_F(TouchInputTest, TheFrameKeepsTheEventsItsTouchesWereBuiltFromInTheirOrder) {
+  auto& platform = input.AddSource<engine::PlatformTouchSource>();
+  script.Down(1, {5, 5});
+  platform.FingerDown(2, {7, 7});
+  platform.FingerUp(2, {8, 7});
+  Frame();
+  ASSERT_EQ(input.FrameEvents().size(), 3u);
+  const engine::TouchEventKind kinds[] = {engine::TouchEventKind::Down, engine::TouchEventKind::Down,
+                                          engine::TouchEventKind::Up};
+  const int fingers[] = {1, 2, 2};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(input.FrameEvents()[i].kind, kinds[i]);
+    EXPECT_EQ(input.FrameEvents()[i].fingerId, fingers[i]);
+  }
+  EXPECT_EQ(input.FrameEvents()[2].position, Vec2(8, 7));
+  Frame();
+  EXPECT_TRUE(input.FrameEvents().empty());
+}
+
 TEST_F(TouchInputTest, ADragScriptMovesEvenlyAndTheScreenAndInterfaceSeamAreThere) {
   script.Drag(0, {0, 0}, {90, 30}, 3);
   EXPECT_THAT(Frame(), ElementsAre("0:began:0,0"));
