@@ -18,7 +18,7 @@ BlobShadow::Disc BlobShadow::Current() const {
   const Vec3 position = GetTransform().Position();
   const float height = position.y - groundHeight;
   Disc disc;
-  disc.center = {position.x, groundHeight, position.z};
+  disc.center = {position.x, groundHeight + LIFT, position.z};
   if (height < -EPSILON || fadeHeight <= 0.0f) return disc;
   const float rise = Clamp01(height / fadeHeight);
   disc.radius = radius * LerpUnclamped(1.0f, SMALLEST_SHARE, rise);
@@ -30,7 +30,7 @@ Bounds BlobShadow::LocalBounds() const { return {{}, {radius, 0.0f, radius}}; }
 
 Bounds BlobShadow::WorldBounds() const {
   const Vec3 position = GetTransform().Position();
-  return {{position.x, groundHeight, position.z}, {radius, 0.0f, radius}};
+  return {{position.x, groundHeight + LIFT, position.z}, {radius, 0.0f, radius}};
 }
 
 void BlobShadow::Reflect(TypeBuilder<BlobShadow>& type) {

@@ -1,7 +1,7 @@
 // BlobShadow: a soft dark disc on the ground under its object, which grounds a figure without
-// a shadow map (a phone's budget, and a software rasteriser's). The disc lies flat at a fixed
-// world height below the object, shrinks and fades as the object rises above it, and is gone
-// at `fadeHeight`; the object's rotation and scale do not change it. Display backends draw it
+// a shadow map (a phone's budget, and a software rasteriser's). The disc lies flat just above
+// a fixed world height (the floor) below the object, shrinks and fades as the object rises
+// above it, and is gone at `fadeHeight`; the object's rotation and scale do not change it. Display backends draw it
 // after the shapes; it is culled like any renderer.
 #pragma once
 
@@ -14,7 +14,9 @@ class BlobShadow final : public Renderer {
  public:
   float radius = 0.5f;       // scene units, with the object on the ground
   float opacity = 0.35f;     // darkness at the centre, with the object on the ground
-  float groundHeight = 0.02f;  // world y the disc lies at: just over a floor whose top is at 0
+  float groundHeight = 0.0f;  // world y of the floor the disc lies on
+  // How far above the floor the disc is drawn, clear of the floor's depth.
+  static constexpr float LIFT = 0.02f;
   float fadeHeight = 6.0f;   // height above the ground where the disc has faded out
 
   struct Disc {
@@ -22,7 +24,7 @@ class BlobShadow final : public Renderer {
     float radius = 0.0f;
     float opacity = 0.0f;  // 0: nothing to draw
   };
-  // The disc as it lies now. An object below the ground casts none.
+  // The disc as it lies now. An object below the floor casts none.
   Disc Current() const;
 
   Bounds LocalBounds() const override;

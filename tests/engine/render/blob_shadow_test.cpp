@@ -12,8 +12,9 @@ using engine::Vec3;
 
 namespace {
 
-// The disc lies at the ground height under the object whatever its height, shrinks to half
-// and fades out as the object climbs to fadeHeight, and is gone below the ground.
+// The disc lies just over the floor under the object whatever its height, shrinks to half and
+// fades out as the object climbs to fadeHeight, and is gone below the floor; an object
+// standing on the floor casts the whole disc.
 TEST(BlobShadowTest, TheDiscLiesUnderTheObjectAndShrinksAndFadesAsItRises) {
   struct Case {
     float height;  // of the object above the ground
@@ -22,6 +23,7 @@ TEST(BlobShadowTest, TheDiscLiesUnderTheObjectAndShrinksAndFadesAsItRises) {
   };
   const Case cases[] = {{0.0f, 0.5f, 0.4f}, {2.0f, 0.4375f, 0.3f}, {4.0f, 0.375f, 0.2f},
                         {8.0f, 0.25f, 0.0f}, {20.0f, 0.25f, 0.0f}, {-1.0f, 0.0f, 0.0f}};
+  const float lifted = 1.0f + engine::BlobShadow::LIFT;
   engine::FrameDriver driver;
   engine::GameObject& object = driver.GetScene().CreateObject("runner");
   auto& shadow = object.AddComponent<engine::BlobShadow>();
@@ -33,7 +35,7 @@ TEST(BlobShadowTest, TheDiscLiesUnderTheObjectAndShrinksAndFadesAsItRises) {
     object.GetTransform().SetPosition({3.0f, 1.0f + c.height, -2.0f});
     SCOPED_TRACE(testing::Message() << "height " << c.height);
     const engine::BlobShadow::Disc disc = shadow.Current();
-    test::ExpectNear(disc.center, Vec3(3.0f, 1.0f, -2.0f));
+    test::ExpectNear(disc.center, Vec3(3.0f, lifted, -2.0f));
     EXPECT_NEAR(disc.radius, c.radius, 1e-5f);
     EXPECT_NEAR(disc.opacity, c.opacity, 1e-5f);
   }
@@ -57,7 +59,7 @@ TEST(BlobShadowTest, ItIsSeenWhereItsDiscLies) {
   driver.Step(0.02f);
   EXPECT_FALSE(camera.SeesSphere(object.GetTransform().Position(), 0.5f));
   EXPECT_TRUE(shadow.IsVisible());
-  test::ExpectNear(shadow.WorldBounds().center, Vec3(0.0f, shadow.groundHeight, 0.0f));
+  test::ExpectNear(shadow.WorldBounds().center, Vec3(0.0f, engine::BlobShadow::LIFT, 0.0f));
 }
 
 }  // namespace
