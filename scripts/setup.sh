@@ -9,15 +9,9 @@ PACKAGES="
   libbullet-dev nlohmann-json3-dev libstb-dev
   libsdl2-dev libegl-dev libgles-dev libgl-dev libgl1-mesa-dri libegl-mesa0
   fonts-dejavu-core
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev llvm
   sox
 "
-
-if [ "$(id -u)" -eq 0 ]; then
-  SUDO=""
-else
-  SUDO="sudo"
-fi
 
 missing=""
 for p in $PACKAGES; do
@@ -29,6 +23,17 @@ done
 if [ -z "$missing" ]; then
   echo "setup: all packages present"
   exit 0
+fi
+
+if [ "$(id -u)" -eq 0 ]; then
+  SUDO=""
+elif command -v sudo >/dev/null 2>&1; then
+  SUDO="sudo"
+else
+  echo "setup: these packages are missing:$missing" >&2
+  echo "setup: there is no sudo here; as root, run:" >&2
+  echo "  apt-get update && apt-get install -y --no-install-recommends$missing" >&2
+  exit 1
 fi
 
 echo "setup: installing$missing"

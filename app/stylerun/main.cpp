@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     std::fputs(app::Usage(), stdout);
     return 0;
   }
-  if (options->quiet) engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+  if (!options->verbose) engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
   std::filesystem::path program = argv[0];
   if (!options->replay.empty()) return app::RunReplay(*options, program);
   if (options->autoplay) return app::RunAutoplay(*options, program);

@@ -25,7 +25,7 @@ const char* Usage() {
          "  --events FILE       the analytics event log (default: $XDG_DATA_HOME/stylerun/analytics.jsonl)\n"
          "  --collector URL     post analytics to http://HOST:PORT/PATH on this machine (default:\n"
          "                      $STYLERUN_COLLECTOR; see docs/analytics.md)\n"
-         "  --quiet             log only warnings and errors\n"
+         "  --verbose           log the engine's information lines too (default: warnings and errors)\n"
          "  --debug             show the frame rate, top left (F3 shows or hides it in a window)\n"
          "  --headless          run without a window\n"
          "  --screenshot FILE   render offscreen and write the last frame as a PNG\n"
@@ -65,8 +65,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.headless = true;
     } else if (a == "--autoplay") {
       o.autoplay = true;
-    } else if (a == "--quiet") {
-      o.quiet = true;
+    } else if (a == "--verbose") {
+      o.verbose = true;
     } else if (a == "--debug") {
       o.debug = true;
     } else if (a == "--replay-anyway") {

@@ -23,7 +23,7 @@ struct Options {
   std::string record;         // write the run to this replay file
   std::string replay;         // play this replay file back and check it
   bool replayAnyway = false;  // play a replay of another build or data all the same
-  bool quiet = false;         // only warnings and errors from the engine log
+  bool verbose = false;       // the engine log's information lines too, not only warnings and errors
   bool debug = false;         // the debug view (the frame rate) from the start
   bool help = false;
 };

@@ -2,11 +2,38 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
 #include "engine/core/log.h"
 
 namespace engine {
 
+namespace {
+
+// Whether SDL could reach any sound output: a driver the user chose, a sound server's socket
+// or a sound card. Without one, SDL's ALSA driver fills the terminal with the sound library's
+// own complaints before it gives up, so the backend does not ask it.
+bool SoundOutputReachable() {
+  if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER")) return true;
+  std::error_code error;
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
+    const std::filesystem::path dir = runtime;
+    if (std::filesystem::exists(dir / "pulse" / "native", error) || std::filesystem::exists(dir / "pipewire-0", error)) {
+      return true;
+    }
+  }
+  return std::filesystem::exists("/dev/snd", error);
+}
+
+}  // namespace
+
 SdlAudioBackend::SdlAudioBackend() {
+  if (!SoundOutputReachable()) {
+    Log::Warning("Audio: no sound card or sound server here; playing without sound");
+    return;
+  }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log::Warning(std::string("Audio: no sound (") + SDL_GetError() + ")");
     return;

@@ -30,7 +30,7 @@ class Log {
 
   // Installs a sink in place of the current one and returns the previous one.
   static Sink SetSink(Sink sink);
-  // Messages below this level are dropped before reaching the sink (the game's --quiet).
+  // Messages below this level are dropped before reaching the sink (the game keeps information lines for --verbose).
   static void SetMinimumLevel(LogLevel level);
 };
 

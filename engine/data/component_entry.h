@@ -29,6 +29,10 @@ constexpr uint32_t ComponentHooks() {
                 !std::is_same_v<decltype(&T::OnCollisionExit), decltype(&Component::OnCollisionExit)>) {
     hooks |= HOOK_COLLISION;
   }
+  if constexpr (!std::is_same_v<decltype(&T::OnBecameVisible), decltype(&Component::OnBecameVisible)> ||
+                !std::is_same_v<decltype(&T::OnBecameInvisible), decltype(&Component::OnBecameInvisible)>) {
+    hooks |= HOOK_VISIBILITY;
+  }
   return hooks;
 }
 

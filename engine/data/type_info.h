@@ -26,6 +26,7 @@ enum HookBits : uint32_t {
   // Physics callbacks: only components that listen are handed contacts.
   HOOK_TRIGGER_ENTER = 1u << 3,
   HOOK_COLLISION = 1u << 4,  // any of OnCollisionEnter, Stay, Exit
+  HOOK_VISIBILITY = 1u << 5,  // OnBecameVisible or OnBecameInvisible
 };
 
 enum FieldFlags : uint32_t {

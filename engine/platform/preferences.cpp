@@ -133,7 +133,7 @@ void Preferences::Load() {
   std::error_code ec;
   std::filesystem::file_status status = std::filesystem::status(file_, ec);
   if (!std::filesystem::exists(status)) {
-    Log::Warning("Preferences: no file " + Quoted(file_) + " yet; starting with none");
+    Log::Info("Preferences: no file " + Quoted(file_) + " yet; starting with none");
     return;
   }
   if (!std::filesystem::is_regular_file(status)) {

@@ -4,7 +4,10 @@
 #include "engine/camera/camera_system.h"
 #include "engine/frame/module_membership.h"
 #include "engine/render/particle_draw_source.h"
+#include "engine/data/type_info.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
 
 namespace engine {
 
@@ -29,7 +32,10 @@ void RenderSystem::Add(Renderer& renderer) { renderers_.Add(renderer); }
 
 void RenderSystem::Remove(Renderer& renderer) {
   renderers_.Remove(renderer);
-  if (renderer.visible_) stoppedWhileVisible_.emplace_back(&renderer);
+  if (!renderer.visible_) return;
+  GameObject& object = renderer.GetGameObject();
+  Transform* parent = object.GetTransform().Parent();
+  stoppedWhileVisible_.push_back({&renderer, &object, parent ? &parent->GetGameObject() : nullptr});
 }
 
 void RenderSystem::AddParticleSource(ParticleDrawSource& source) { particleSources_.push_back(&source); }
@@ -38,9 +44,38 @@ void RenderSystem::RemoveParticleSource(ParticleDrawSource& source) { std::erase
 
 void RenderSystem::Notify(Renderer& renderer, bool visible) {
   renderer.visible_ = visible;
-  // Every component of the object hears it, enabled or not: a component may wake itself up.
+  TellObjectsAbove(renderer.GetGameObject(), visible, &renderer);
+}
+
+namespace {
+
+bool HasVisibilityListener(const GameObject& object) {
+  for (const auto& c : object.Components()) {
+    if (c->Type().hooks & HOOK_VISIBILITY) return true;
+  }
+  return false;
+}
+
+bool SeesAnyOtherBelow(const GameObject& object, const Renderer* changed) {
+  bool seen = false;
+  object.ForEachComponentInChildren<Renderer>([&](const Renderer& r) { seen = seen || (&r != changed && r.IsVisible()); },
+                                              /*includeInactive=*/true);
+  return seen;
+}
+
+}  // namespace
+
+void RenderSystem::TellObjectsAbove(GameObject& from, bool visible, const Renderer* changed) {
+  // Collected first: what a listener does may change the hierarchy being walked.
   notified_.clear();
-  for (const auto& c : renderer.GetGameObject().Components()) notified_.emplace_back(c.get());
+  for (Transform* t = &from.GetTransform(); t; t = t->Parent()) {
+    const GameObject& object = t->GetGameObject();
+    if (!HasVisibilityListener(object) || SeesAnyOtherBelow(object, changed)) continue;
+    // Every listener of the object hears it, enabled or not: a component may wake itself up.
+    for (const auto& c : object.Components()) {
+      if (c->Type().hooks & HOOK_VISIBILITY) notified_.emplace_back(c.get());
+    }
+  }
   for (const Ref<Component>& ref : notified_) {
     if (Component* c = ref.Get()) {
       if (visible) {
@@ -54,8 +89,14 @@ void RenderSystem::Notify(Renderer& renderer, bool visible) {
 
 void RenderSystem::Render() {
   for (std::size_t i = 0; i < stoppedWhileVisible_.size(); ++i) {
-    Renderer* r = stoppedWhileVisible_[i].Get();
-    if (r && r->visible_ && !r->IsActiveAndEnabled()) Notify(*r, false);
+    const Stopped& stopped = stoppedWhileVisible_[i];
+    if (Renderer* r = stopped.renderer.Get()) {
+      if (r->visible_ && !r->IsActiveAndEnabled()) Notify(*r, false);
+    } else if (GameObject* object = stopped.object.Get()) {
+      TellObjectsAbove(*object, false, nullptr);
+    } else if (GameObject* parent = stopped.parent.Get()) {
+      TellObjectsAbove(*parent, false, nullptr);
+    }
   }
   stoppedWhileVisible_.clear();
 

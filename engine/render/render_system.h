@@ -2,6 +2,10 @@
 // every camera has been placed, it decides which renderers some camera sees (bounds against
 // each camera's view, the same with or without a display), tells the objects whose renderers
 // became visible or invisible, and hands the frame to its backend.
+//
+// An object is seen while some renderer on it or below it is seen: its components that
+// listen hear OnBecameVisible when the first of those comes into view and OnBecameInvisible
+// when the last leaves, so a component beside a model built of child renderers is told too.
 #pragma once
 
 #include <memory>
@@ -16,6 +20,7 @@
 namespace engine {
 
 class Component;
+class GameObject;
 class ParticleDrawSource;
 class Renderer;
 class Scene;
@@ -40,13 +45,23 @@ class RenderSystem final : public EngineModule {
 
  private:
   void Notify(Renderer& renderer, bool visible);
+  // Tells `from` and the objects above it that now see no renderer (or the first one),
+  // leaving `changed` out of the count.
+  void TellObjectsAbove(GameObject& from, bool visible, const Renderer* changed);
+
+  struct Stopped {
+    Ref<Renderer> renderer;
+    // Where to start telling when the renderer itself is gone by then.
+    Ref<GameObject> object;
+    Ref<GameObject> parent;
+  };
 
   Scene* scene_ = nullptr;
   std::unique_ptr<RenderBackend> backend_;
   LiveList<Renderer> renderers_;
   // Renderers that stopped while seen: told they are invisible in the next render step, out
   // of the deactivation that stopped them.
-  std::vector<Ref<Renderer>> stoppedWhileVisible_;
+  std::vector<Stopped> stoppedWhileVisible_;
   std::vector<Camera*> cameras_;
   std::vector<ViewVolume> volumes_;  // the cameras' views, once per render step
   std::vector<Renderer*> visible_;

@@ -38,13 +38,14 @@ class PreferencesTest : public ::testing::Test {
   }
 };
 
-TEST_F(PreferencesTest, AMissingFileReadsAsEmptyWithOneWarningAndIsNotCreated) {
+// A first run has no file yet: that is normal, so it is an information line, not a warning.
+TEST_F(PreferencesTest, AMissingFileReadsAsEmptyWithOneInformationLineAndIsNotCreated) {
   Preferences prefs(file);
   EXPECT_EQ(prefs.GetInt("LevelIndex"), 0);
   EXPECT_EQ(prefs.GetInt("audioON", 1), 1);
   EXPECT_FALSE(prefs.HasKey("audioON"));
   ASSERT_EQ(log.Entries().size(), 1u);
-  EXPECT_EQ(log.Entries()[0].level, engine::LogLevel::Warning);
+  EXPECT_EQ(log.Entries()[0].level, engine::LogLevel::Info);
   EXPECT_TRUE(log.Contains(file.string()));
   EXPECT_TRUE(prefs.Save());  // nothing changed: nothing written
   EXPECT_FALSE(std::filesystem::exists(file));

@@ -81,6 +81,37 @@ TEST_F(VisibilityTest, ARendererThatStopsWhileSeenBecomesInvisibleAndVisibleAgai
   EXPECT_THAT(Heard(), ElementsAre("visible"));
 }
 
+// A model built of child renderers: the object above hears when the first of them comes into
+// view and when the last leaves it, also when that last one is destroyed while seen.
+TEST_F(VisibilityTest, AnObjectIsSeenWhileAnyRendererBelowItIsSeen) {
+  engine::Scene& scene = driver.GetScene();
+  engine::GameObject& model = scene.CreateObject("model");
+  Watcher& above = model.AddComponent<Watcher>();
+  engine::GameObject& left = scene.CreateObject("left", &model.GetTransform());
+  engine::GameObject& right = scene.CreateObject("right", &model.GetTransform());
+  left.AddComponent<engine::MeshRenderer>();
+  right.AddComponent<engine::MeshRenderer>();
+  left.GetTransform().SetPosition({-1, 0, 10});
+  right.GetTransform().SetPosition({1, 0, 10});
+  driver.Step(0.1f);
+  EXPECT_THAT(std::exchange(above.heard, {}), ElementsAre("visible"));
+
+  left.GetTransform().SetPosition({-1, 0, -10});
+  driver.Step(0.1f);
+  EXPECT_THAT(std::exchange(above.heard, {}), IsEmpty()) << "the right half is still seen";
+  right.GetTransform().SetPosition({1, 0, -10});
+  driver.Step(0.1f);
+  EXPECT_THAT(std::exchange(above.heard, {}), ElementsAre("invisible"));
+
+  left.GetTransform().SetPosition({-1, 0, 10});
+  driver.Step(0.1f);
+  EXPECT_THAT(std::exchange(above.heard, {}), ElementsAre("visible"));
+  scene.Destroy(left);
+  driver.Step(0.1f);
+  driver.Step(0.1f);
+  EXPECT_THAT(std::exchange(above.heard, {}), ElementsAre("invisible"));
+}
+
 TEST_F(VisibilityTest, TheBackendIsHandedTheRenderersInView) {
   struct Recording final : engine::RenderBackend {
     std::vector<std::size_t> counts;

@@ -493,7 +493,8 @@ TEST_P(ScoreSectionFrameRateTest, TheOutcomeDoesNotDependOnTheFrameRate) {
   EXPECT_EQ(clock.TimeScale(), 1.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(FramesPerSecond, ScoreSectionFrameRateTest, ::testing::Values(30, 60, 144));
+INSTANTIATE_TEST_SUITE_P(FramesPerSecond, ScoreSectionFrameRateTest, ::testing::Values(30, 60, 144),
+                         ::testing::PrintToStringParamName());
 
 enum class Cut { DeactivateLevel, DestroyLevel, DestroySection };
 struct CutCase {
