@@ -45,7 +45,7 @@ missing=0
 saved=0
 i=0
 while [ "$i" -lt "$KILLS" ]; do
-  "$GAME" --headless --autoplay --quiet --levels 3 --seed "$((i + 1))" --prefs "$prefs" \
+  "$GAME" --headless --autoplay --levels 3 --seed "$((i + 1))" --prefs "$prefs" \
     --events "$work/kill/analytics.jsonl" >/dev/null 2>&1 &
   pid=$!
   sleep "$(awk -v i="$i" 'BEGIN { printf "%.2f", 0.05 + (i * 37 % 40) * 0.06 }')"
@@ -59,7 +59,7 @@ while [ "$i" -lt "$KILLS" ]; do
   fi
   i=$((i + 1))
 done
-"$GAME" --headless --autoplay --quiet --levels 1 --prefs "$prefs" --events "$work/kill/analytics.jsonl" >/dev/null 2>&1 ||
+"$GAME" --headless --autoplay --levels 1 --prefs "$prefs" --events "$work/kill/analytics.jsonl" >/dev/null 2>&1 ||
   { echo "FAIL: the game did not play after the kills"; fail=1; }
 damaged=$(find "$work/kill" -name 'preferences.json.damaged-*' | wc -l)
 stale=$(find "$work/kill" -name '*.tmp' | wc -l)
@@ -71,7 +71,7 @@ expect "stale temporary files" "$stale" 0
 
 # 2. A full disk under the event log.
 mkdir -p "$work/full"
-"$GAME" --headless --autoplay --quiet --levels 1 --prefs "$work/full/preferences.json" --events /dev/full \
+"$GAME" --headless --autoplay --levels 1 --prefs "$work/full/preferences.json" --events /dev/full \
   >/dev/null 2>"$work/full/log" || true
 reported=$(grep -c "Analytics: cannot write the event log" "$work/full/log" || true)
 lost=$(sed -n 's/.*Analytics: \([0-9]*\) events\{0,1\} could not be written.*/\1/p' "$work/full/log")
@@ -95,7 +95,7 @@ while [ ! -s "$work/net/port" ]; do sleep 0.01; done
 url="http://127.0.0.1:$(cat "$work/net/port")/events"
 play() {  # collector url; prints the seconds the run took
   start=$(now)
-  "$GAME" --headless --autoplay --quiet --levels 1 --prefs "$work/net/preferences.json" \
+  "$GAME" --headless --autoplay --levels 1 --prefs "$work/net/preferences.json" \
     --events "$work/net/analytics.jsonl" --collector "$1" >/dev/null 2>&1 || echo "FAIL: a run with a collector" >&2
   awk -v a="$start" -v b="$(now)" 'BEGIN { printf "%.2f", b - a }'
 }

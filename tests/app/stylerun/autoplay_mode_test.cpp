@@ -38,7 +38,6 @@ TEST(AutoplayModeTest, TheRunFailsWhenALevelCannotFinishAndLeavesNoScratchFiles)
     options.headless = true;
     options.autoplay = true;
     options.levels = 1;
-    options.quiet = true;
     ::testing::internal::CaptureStderr();
     int exitCode = app::RunAutoplay(options, "stylerun");
     std::string said = ::testing::internal::GetCapturedStderr();
