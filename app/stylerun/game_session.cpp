@@ -4,8 +4,8 @@
 #include "engine/data/template.h"
 #include "engine/platform/preferences.h"
 #include "engine/render/render_system.h"
-#include "game/utility/frame_rate_counter.h"
 #include "game/levels/level_set_check.h"
+#include "game/utility/frame_rate_counter.h"
 
 namespace app {
 
