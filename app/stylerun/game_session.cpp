@@ -55,7 +55,10 @@ GameSession::GameSession(SessionSettings settings, std::unique_ptr<engine::Rende
   }
   if (settings.startLevel > 0) {
     // Where the level loop reads the index to play; the level manager's start asks for it.
-    driver_.GetServices().Get<engine::Preferences>().SetInt("LevelIndex", settings.startLevel - 1);
+    // The player's level number goes with it, so the label reads the level started at.
+    auto& prefs = driver_.GetServices().Get<engine::Preferences>();
+    prefs.SetInt("LevelIndex", settings.startLevel - 1);
+    prefs.SetInt("LevelIndexPlayed", settings.startLevel);
   }
   boot->Instantiate(driver_.GetScene());
   booted_ = true;

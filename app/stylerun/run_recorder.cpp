@@ -42,7 +42,8 @@ std::vector<StartingPreference> ReadStartingPreferences(const std::filesystem::p
                           std::string(Verdane::LevelManager::LevelSaveManager::IsEveryLevelPlayedSaveKey),
                           std::string(PauseMangerBehaviour::AUDIO_KEY), std::string(PauseMangerBehaviour::VIBRATION_KEY)}) {
     StartingPreference p{key, prefs.HasKey(key), prefs.GetInt(key, 0)};
-    if (key == LEVEL_INDEX_KEY && startLevel > 0) p = {key, true, startLevel - 1};
+    if (startLevel > 0 && key == LEVEL_INDEX_KEY) p = {key, true, startLevel - 1};
+    if (startLevel > 0 && key == std::string(LEVEL_INDEX_KEY) + "Played") p = {key, true, startLevel};
     out.push_back(std::move(p));
   }
   return out;

@@ -12,6 +12,7 @@
 #include "game/interface/fade_manager.h"
 #include "game/levels/level_manager_debugger.h"
 #include "game/shared/event_channel.h"
+#include "game/shared/shared_variable.h"
 
 namespace {
 
@@ -68,6 +69,29 @@ TEST(GameSessionBoot, ALevelSetTheLoopCannotPlayIsRefusedWithTheValidatorsMessag
                       "(5 levels, indexes 0 to 4)"),
             problems.end());
   EXPECT_EQ(problems.back(), "cannot boot: the level set cannot be played");
+}
+
+}  // namespace
+
+namespace {
+
+// A designer's start at a later level shows that level's number, not the one before it.
+TEST(GameSessionBoot, AStartAtALaterLevelShowsThatLevelsNumber) {
+  test::TempFolder folder;
+  app::SessionSettings settings = test::FreshPlayer(folder);
+  settings.startLevel = 4;
+  app::GameSession session(settings, nullptr, nullptr);
+  ASSERT_TRUE(session.Booted()) << session.Problems().front();
+  auto* loaded = session.Data().Find<EventChannel<>>("channels/onLevelLoaded");
+  auto* number = session.Data().Find<SharedVariable<int>>("vars/levelsPlayed");
+  ASSERT_TRUE(loaded && number);
+  int loads = 0;
+  auto listening = loaded->AddListener([&] { ++loads; });
+  for (int frames = 0; loads == 0 && frames < 600; ++frames) session.Step(FRAME);
+  ASSERT_EQ(loads, 1);
+  EXPECT_EQ(number->GetValue(), 4);
+  loaded->RemoveListener(listening);
+  session.Quit();
 }
 
 }  // namespace
