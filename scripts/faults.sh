@@ -25,7 +25,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-c++ -std=c++20 -O1 -Wall -Wextra scripts/faults_collector.cpp -o "$work/collector"
+c++ -std=c++20 -O1 -Wall -Wextra -Itests scripts/faults_collector.cpp -o "$work/collector"
 fail=0
 expect() {  # what, count, expected
   if [ "$2" != "$3" ]; then

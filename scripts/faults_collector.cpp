@@ -12,22 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "support/http_request.h"
+
 namespace {
 
-std::string ReadRequest(int client) {
-  std::string data;
-  char buffer[4096];
-  std::size_t want = std::string::npos;
-  while (data.size() < want) {
-    ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
-    if (n <= 0) break;
-    data.append(buffer, static_cast<std::size_t>(n));
-    std::size_t head = data.find("\r\n\r\n");
-    std::size_t length = data.find("Content-Length: ");
-    if (head != std::string::npos && length != std::string::npos) {
-      want = head + 4 + std::stoul(data.substr(length + 16));
-    }
-  }
+std::string ReadBody(int client) {
+  std::string data = test::ReadHttpRequest(client);
   std::size_t head = data.find("\r\n\r\n");
   return head == std::string::npos ? std::string() : data.substr(head + 4);
 }
@@ -55,7 +45,7 @@ int main(int argc, char** argv) {
   while (true) {
     int client = ::accept(listener, nullptr, nullptr);
     if (client < 0) continue;
-    std::string body = ReadRequest(client);
+    std::string body = ReadBody(client);
     if (silent) {
       held.push_back(client);
       continue;

@@ -19,6 +19,7 @@
 #include "engine/core/log.h"
 #include "engine/data/json.h"
 #include "engine/frame/frame_driver.h"
+#include "support/http_request.h"
 #include "support/temp_folder.h"
 
 using engine::Analytics;
@@ -77,7 +78,7 @@ class Collector {
       if (::poll(&p, 1, 10000) <= 0 || !(p.revents & POLLIN)) return;
       int client = ::accept(listener_, nullptr, nullptr);
       if (client < 0) return;
-      std::string request = ReadRequest(client);
+      std::string request = test::ReadHttpRequest(client);
       {
         // Recorded before the answer goes out: the client may look as soon as it has it.
         std::lock_guard lock(mutex_);
@@ -92,22 +93,6 @@ class Collector {
       ::send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
       ::close(client);
     }
-  }
-  static std::string ReadRequest(int client) {
-    std::string data;
-    char buffer[4096];
-    std::size_t want = std::string::npos;
-    while (data.size() < want) {
-      ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
-      if (n <= 0) break;
-      data.append(buffer, static_cast<std::size_t>(n));
-      std::size_t head = data.find("\r\n\r\n");
-      std::size_t length = data.find("Content-Length: ");
-      if (head != std::string::npos && length != std::string::npos) {
-        want = head + 4 + std::stoul(data.substr(length + 16));
-      }
-    }
-    return data;
   }
 
   std::vector<int> statuses_;
