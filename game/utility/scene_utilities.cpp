@@ -177,9 +177,12 @@ bool SceneUtilities::V3Equal(engine::Vec3 a, engine::Vec3 b, float tolerancy) {
 }
 
 engine::Quat SceneUtilities::ClampRotation(engine::Quat q, engine::Vec3 bounds) {
-  // Each component over w is the tangent of half the angle about its axis.
+  // Each component over w is the tangent of half the angle about its axis. q and -q are one
+  // rotation, so w is made non-negative; atan2 then equals atan(component / w) and stays
+  // defined at w = 0 (a half turn), where the quotient would be 0 / 0 on the other axes.
+  if (q.w < 0.0f) q = engine::Quat{-q.x, -q.y, -q.z, -q.w};
   auto clampAxis = [&q](float component, float bound) {
-    const float angle = engine::Clamp(std::atan(component / q.w) * 2.0f * engine::RAD_TO_DEG, -bound, bound);
+    const float angle = engine::Clamp(std::atan2(component, q.w) * 2.0f * engine::RAD_TO_DEG, -bound, bound);
     return std::tan(angle * 0.5f * engine::DEG_TO_RAD);
   };
   return engine::Quat{clampAxis(q.x, bounds.x), clampAxis(q.y, bounds.y), clampAxis(q.z, bounds.z), 1.0f}
@@ -296,6 +299,8 @@ engine::Vec2 SceneUtilities::RandomOnUnitCircle(engine::Random& random) {
 }
 
 float SceneUtilities::Remap(float value, float from1, float to1, float from2, float to2) {
+  // An empty source range has no ratio to map by: everything lands on the start of the target.
+  if (to1 == from1) return from2;
   return (value - from1) / (to1 - from1) * (to2 - from2) + from2;
 }
 

@@ -331,12 +331,20 @@ TEST_F(SceneUtilitiesTest, ClampRotationLimitsEachAxis) {
       {Quat::AngleAxis(-90, {1, 0, 0}), {30, 180, 180}, Quat::AngleAxis(-30, {1, 0, 0})},
       {Quat::AngleAxis(20, {0, 1, 0}), {30, 30, 30}, Quat::AngleAxis(20, {0, 1, 0})},
       {Quat::AngleAxis(50, {0, 0, 1}), {0, 0, 10}, Quat::AngleAxis(10, {0, 0, 1})},
+      // The same rotation given as -q.
+      {Quat{-0.0f, -0.38268343f, -0.0f, -0.9238795f}, {180, 30, 180}, Quat::AngleAxis(30, {0, 1, 0})},
   };
   for (const Case& c : cases) {
     Quat q = SceneUtilities::ClampRotation(c.q, c.bounds);
     EXPECT_LT(Quat::Angle(q, c.expected), 0.01f);
     EXPECT_NEAR(Quat::Dot(q, q), 1.0f, 1e-5f);
   }
+  // A half turn (w = 0) is as much +180 as -180 degrees: clamped, 30 degrees about its axis
+  // either way, not the 0 / 0 of the other axes.
+  Quat half = SceneUtilities::ClampRotation(Quat{1, 0, 0, 0}, {30, 180, 180});
+  EXPECT_NEAR(Quat::Angle(half, Quat::Identity()), 30.0f, 0.01f);
+  EXPECT_NEAR(half.y, 0.0f, 1e-6f);
+  EXPECT_NEAR(half.z, 0.0f, 1e-6f);
 }
 
 TEST_F(SceneUtilitiesTest, RectangleHelpersGrowWithTheDistanceButContainsShrinks) {
@@ -507,7 +515,8 @@ TEST_F(SceneUtilitiesTest, RandomElementOfMissingEmptyAndSingleLists) {
 TEST_F(SceneUtilitiesTest, NumbersAndText) {
   struct Remap {
     float value, from1, to1, from2, to2, expected;
-  } remaps[] = {{5, 0, 10, 0, 1, 0.5f}, {15, 0, 10, 0, 1, 1.5f}, {-2, 0, 10, 100, 200, 80}, {1, 2, 0, 0, 10, 5}};
+  } remaps[] = {{5, 0, 10, 0, 1, 0.5f}, {15, 0, 10, 0, 1, 1.5f}, {-2, 0, 10, 100, 200, 80}, {1, 2, 0, 0, 10, 5},
+               {3, 4, 4, 7, 9, 7}};  // an empty source range lands on the target's start
   for (const Remap& r : remaps) {
     EXPECT_FLOAT_EQ(SceneUtilities::Remap(r.value, r.from1, r.to1, r.from2, r.to2), r.expected);
   }
