@@ -3,7 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include <coroutine>
+#include <functional>
 #include <memory>
+#include <queue>
 #include <vector>
 
 #include "engine/frame/frame_driver.h"
@@ -112,17 +114,22 @@ void ResumeRoutines(benchmark::State& state) {
 void BM_RoutineNextFrame(benchmark::State& state) { ResumeRoutines<&Waiter::EveryFrame>(state); }
 BENCHMARK(BM_RoutineNextFrame);
 
-void BM_DeadlineLoop(benchmark::State& state) {
-  std::vector<double> deadlines(ROUTINES, 1.0e9);
+// What a hand-written scheduler does each frame for the same 1,000 sleepers: a binary heap
+// of their deadlines, whose top is checked (and due ones taken off and put back).
+void BM_DeadlineHeap(benchmark::State& state) {
+  std::priority_queue<double, std::vector<double>, std::greater<>> deadlines;
+  for (int i = 0; i < ROUTINES; ++i) deadlines.push(1.0e9 + i);
   double now = 0.0;
   for (auto _ : state) {
     now += 0.016;
-    int due = 0;
-    for (double d : deadlines) due += now >= d ? 1 : 0;
-    benchmark::DoNotOptimize(due);
+    while (deadlines.top() <= now) {
+      deadlines.pop();
+      deadlines.push(now + 1.0e9);
+    }
+    benchmark::DoNotOptimize(now);
   }
 }
-BENCHMARK(BM_DeadlineLoop);
+BENCHMARK(BM_DeadlineHeap);
 
 void BM_RoutineTimers(benchmark::State& state) { ResumeRoutines<&Waiter::Sleep>(state); }
 BENCHMARK(BM_RoutineTimers);
@@ -151,5 +158,6 @@ BENCH_FIGURE("the same with 10,000 more components that have no per-frame step",
              "BM_VirtualLoopAmongIdle", 1.5);
 BENCH_FIGURE("resuming 1,000 routines waiting one frame vs bare coroutine handles", "BM_RoutineNextFrame",
              "BM_BareCoroutineResume", 3.0);
-BENCH_FIGURE("1,000 routines on game-time timers vs a plain deadline loop", "BM_RoutineTimers", "BM_DeadlineLoop", 3.0);
+BENCH_FIGURE("1,000 routines on game-time timers vs a binary heap of their deadlines", "BM_RoutineTimers",
+             "BM_DeadlineHeap", 3.0);
 BENCH_RATIO_MAIN();

@@ -1,11 +1,14 @@
 // Two levels of the game's own content, built in code from its templates, with the runner
 // running through them:
 // - a long level: 40 straight pieces, 60 rows of five drinks, 100 obstacles, 100 roadside
-//   enemies and 20 style doors;
+//   enemies and 20 style doors at its full size, every count scaled by a size from 25 % to
+//   400 % (the track as long, so the density stays), and optionally 10,000 static props
+//   (rocks, trees and walls) beside the track;
 // - a level with challenges: two fights, a task and the score section at its end, with
 //   drinks, obstacles, enemies and doors of the coming challenge's style between them.
 // One game frame (input, routines, every component, the physics steps, no drawing) is set
-// against raw Bullet stepping a world of the same colliders, moving as the level moves them.
+// against raw Bullet stepping a world of the same colliders, moving as the level moves them,
+// against the same level at another size, and against the same level without the props.
 // For the long level that is a capsule running as fast and the drinks floating; in the
 // challenge level the sequences move most of what moves, so the raw world replays a recorded
 // run: the moves, the bodies turned dynamic, the colliders taken out, and a Bullet step where
@@ -14,11 +17,15 @@
 // finale; its allocations are counted through the score section's slow motion and flight.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <iterator>
 #include <limits>
+#include <map>
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -27,6 +34,7 @@
 #include "app/stylerun/scratch_folder.h"
 #include "engine/camera/camera.h"
 #include "engine/camera/camera_brain.h"
+#include "engine/core/log.h"
 #include "engine/core/math_util.h"
 #include "engine/data/asset_database.h"
 #include "engine/data/data_source.h"
@@ -63,6 +71,7 @@ constexpr float DOOR_X = -0.8f;
 class GameLevel {
  public:
   GameLevel() {
+    engine::Log::SetMinimumLevel(engine::LogLevel::Warning);  // as the game runs without --verbose
     engine::EngineSetup setup;
     setup.preferencesFile = scratch.Path() / "preferences.json";
     setup.analytics.eventLog = scratch.Path() / "analytics.jsonl";
@@ -122,30 +131,57 @@ class GameLevel {
   bool fingerDown = false;
 };
 
+// The long level's counts at its full size (100 %).
 constexpr int PIECES = 40;
-constexpr float TRACK_LENGTH = PIECES * PIECE_LENGTH;
 constexpr int DRINK_ROWS = 60;  // five drinks a row
 constexpr int OBSTACLES = 100;
 constexpr int ENEMIES = 100;
 constexpr int DOORS = 20;
+constexpr int FULL_SIZE = 100;
+constexpr int STATIC_PROPS = 10000;
+constexpr const char* PROPS[] = {"props/rock", "props/tree", "props/wall"};
+constexpr int PROP_COLUMNS = 8;  // four a side, from the track's edge outwards
 
 class LongLevel : public GameLevel {
  public:
-  LongLevel() { Build(); }
+  // `size` in percent of the full level's counts; `props` static props beside the track.
+  LongLevel(int size, int props)
+      : pieces(Scaled(PIECES, size)),
+        drinkRows(Scaled(DRINK_ROWS, size)),
+        obstacles(Scaled(OBSTACLES, size)),
+        enemies(Scaled(ENEMIES, size)),
+        doors(Scaled(DOORS, size)),
+        props(props) {
+    Build();
+  }
 
-  bool AtTheEnd() const { return runner->targetPoint->Position().z > TRACK_LENGTH - 8.0f; }
+  float TrackLength() const { return pieces * PIECE_LENGTH; }
+  bool AtTheEnd() const { return runner->targetPoint->Position().z > TrackLength() - 8.0f; }
 
  protected:
   void PlaceContent() override {
-    for (int i = 0; i < PIECES; ++i) Place("track/straight", 0.0f, i * PIECE_LENGTH);
+    for (int i = 0; i < pieces; ++i) Place("track/straight", 0.0f, i * PIECE_LENGTH);
     // Everything starts a little way in and stops short of the last piece's end.
-    const float span = TRACK_LENGTH - 20.0f;
-    for (int i = 0; i < DRINK_ROWS; ++i) Place("props/drink-row", LANES[i % 3], 8.0f + i * span / DRINK_ROWS);
-    for (int i = 0; i < OBSTACLES; ++i) Place("props/obstacle", LANES[(i + 1) % 3], 9.0f + i * span / OBSTACLES);
+    const float span = TrackLength() - 20.0f;
+    for (int i = 0; i < drinkRows; ++i) Place("props/drink-row", LANES[i % 3], 8.0f + i * span / drinkRows);
+    for (int i = 0; i < obstacles; ++i) Place("props/obstacle", LANES[(i + 1) % 3], 9.0f + i * span / obstacles);
     engine::Ref<FightingStyle> karate = Style("styles/karate");
-    for (int i = 0; i < ENEMIES; ++i) PlaceEnemy(LANES[(i + 2) % 3], 10.5f + i * span / ENEMIES, karate);
-    for (int i = 0; i < DOORS; ++i) Place("doors/karate-gate", DOOR_X, 12.0f + i * span / DOORS);
+    for (int i = 0; i < enemies; ++i) PlaceEnemy(LANES[(i + 2) % 3], 10.5f + i * span / enemies, karate);
+    for (int i = 0; i < doors; ++i) Place("doors/karate-gate", DOOR_X, 12.0f + i * span / doors);
+    // Scenery in columns either side of the track, over its whole length.
+    const int rows = (props + PROP_COLUMNS - 1) / PROP_COLUMNS;
+    for (int i = 0; i < props; ++i) {
+      int column = i % PROP_COLUMNS;
+      float side = column % 2 ? 1.0f : -1.0f;
+      float x = side * (6.0f + 3.0f * static_cast<float>(column / 2));
+      Place(PROPS[i % std::size(PROPS)], x, (i / PROP_COLUMNS + 0.5f) * TrackLength() / rows);
+    }
   }
+
+ private:
+  static int Scaled(int count, int size) { return std::max(1, count * size / FULL_SIZE); }
+
+  int pieces, drinkRows, obstacles, enemies, doors, props;
 };
 
 // The challenges of the second level, in the order the runner meets them; each stands on a
@@ -413,14 +449,15 @@ class RawColliders {
 // and down, colliders and all, as the drink rows move them.
 class RawLongLevel {
  public:
-  explicit RawLongLevel(GameLevel& game) : colliders(game), speed(game.runner->forwardSpeed.GetValue()) {
+  explicit RawLongLevel(LongLevel& game)
+      : colliders(game), speed(game.runner->forwardSpeed.GetValue()), trackLength(game.TrackLength()) {
     for (RawColliders::Mirror& m : colliders.mirrors) {
       if (m.restKind == RawColliders::Kind::StaticTrigger && m.collider->CompareTag("Drink")) floating.push_back(&m);
     }
   }
 
   void Step() {
-    z = z + speed * FRAME > TRACK_LENGTH ? 0.0f : z + speed * FRAME;
+    z = z + speed * FRAME > trackLength ? 0.0f : z + speed * FRAME;
     colliders.runner->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.9f, z)));
     time += FRAME;
     float rise = 0.04f * std::sin(time * engine::PI);
@@ -435,6 +472,7 @@ class RawLongLevel {
   RawColliders colliders;
   std::vector<RawColliders::Mirror*> floating;
   float speed;
+  float trackLength;
   float z = 0.0f;
   float time = 0.0f;
 };
@@ -554,9 +592,17 @@ class RawChallengeRun {
   }
 };
 
-LongLevel& TheLongLevel() {
-  static LongLevel level;
-  return level;
+std::map<std::pair<int, int>, std::unique_ptr<LongLevel>> longLevels;
+
+// One level of each size and props, built when first measured and kept for the runs after.
+LongLevel& TheLongLevel(int size, int props) {
+  std::unique_ptr<LongLevel>& level = longLevels[{size, props}];
+  if (!level) {
+    level = std::make_unique<LongLevel>(size, props);
+    // Gone before the engine's own statics, which were made after the map.
+    if (longLevels.size() == 1) std::atexit([] { longLevels.clear(); });
+  }
+  return *level;
 }
 
 ChallengeLevel& TheChallengeLevel() {
@@ -564,8 +610,14 @@ ChallengeLevel& TheChallengeLevel() {
   return level;
 }
 
+// The long level is measured over the same stretch of play from its start each time: what a
+// frame costs grows as the runner gets further, so a measurement that went on from where the
+// last one stopped would not compare.
+constexpr int STRETCH_FRAMES = 1000;  // 20 s of play, a third of the full-size level
+
 void BM_GameLevelFrame(benchmark::State& state) {
-  LongLevel& game = TheLongLevel();
+  LongLevel& game = TheLongLevel(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  game.Build();
   for (auto _ : state) {
     game.Frame();
     if (game.AtTheEnd()) {
@@ -576,10 +628,18 @@ void BM_GameLevelFrame(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_GameLevelFrame);
+BENCHMARK(BM_GameLevelFrame)
+    ->ArgNames({"size", "props"})
+    ->Args({25, 0})
+    ->Args({50, 0})
+    ->Args({FULL_SIZE, 0})
+    ->Args({200, 0})
+    ->Args({400, 0})
+    ->Args({FULL_SIZE, STATIC_PROPS})
+    ->Iterations(STRETCH_FRAMES);
 
 void BM_RawBulletLevelStep(benchmark::State& state) {
-  LongLevel& game = TheLongLevel();
+  LongLevel& game = TheLongLevel(FULL_SIZE, 0);
   game.Build();
   RawLongLevel raw(game);
   static bool reported = false;
@@ -591,7 +651,7 @@ void BM_RawBulletLevelStep(benchmark::State& state) {
   }
   for (auto _ : state) raw.Step();
 }
-BENCHMARK(BM_RawBulletLevelStep);
+BENCHMARK(BM_RawBulletLevelStep)->Iterations(STRETCH_FRAMES);
 
 // Per-frame figures of a benchmark whose iteration is a whole run of `frames` frames.
 void CountFrames(benchmark::State& state, int frames) {
@@ -701,8 +761,12 @@ BENCHMARK(BM_RawBulletChallengeRun)->MinTime(WHOLE_RUNS_MIN_TIME);
 
 }  // namespace
 
-BENCH_FIGURE("game frame of a long level, physics included, no drawing, vs raw Bullet step", "BM_GameLevelFrame",
-             "BM_RawBulletLevelStep", 3.0);
+BENCH_FIGURE("game frame of a long level, physics included, no drawing, vs raw Bullet step",
+             "BM_GameLevelFrame/size:100/props:0", "BM_RawBulletLevelStep", 2.0);
+BENCH_FIGURE("game frame of the long level with 4 x its objects, vs at its full size", "BM_GameLevelFrame/size:400/props:0",
+             "BM_GameLevelFrame/size:100/props:0", 4.2);
+BENCH_FIGURE("game frame of the long level with 10,000 static props beside the track, vs without",
+             "BM_GameLevelFrame/size:100/props:10000", "BM_GameLevelFrame/size:100/props:0", 1.05);
 BENCH_FIGURE("game frame of a level with two fights, a task and the score section, whole runs, vs raw Bullet replay",
              "BM_ChallengeLevelRun", "BM_RawBulletChallengeRun", 3.0);
 BENCH_RATIO_MAIN();

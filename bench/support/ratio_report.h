@@ -4,8 +4,14 @@
 //   BENCH_FIGURE("dispatch over 10,000 components", "BM_Dispatch", "BM_VirtualLoop", 1.5);
 //   BENCH_RATIO_MAIN();
 //
-// The program runs every benchmark, then prints one line per figure ending in
-// "ratio=R bound=B", and exits 1 when a ratio is above its bound.
+// A figure runs its benchmark and its baseline in turn, alternating which goes first, for a
+// number of repetitions (--reps=N, at least 5, 7 by default), and takes the ratio of each
+// adjacent pair: a machine that slows down for a while slows both sides of a pair. It prints
+// one line per figure, "FIGURE title: A vs B median=R min=R max=R ratio=R bound=B", where A and
+// B are the median times per iteration in seconds, min and max the extremes of the pairs'
+// ratios and ratio their median, which must stay within the bound; the program exits 1 when
+// one does not. Benchmarks in no figure (those that report values) run once, first.
+// --only=TEXT runs only the figures whose title holds TEXT.
 #pragma once
 
 #include <string>
@@ -14,13 +20,16 @@ namespace bench {
 
 struct Figure {
   std::string title;
-  std::string measured;  // benchmark name (as registered, without arguments suffix)
+  // Benchmark names as registered, with their arguments ("BM_Level/400") but without the
+  // suffixes of their settings (min_time, real_time, ...).
+  std::string measured;
   std::string baseline;
   double bound;
 };
 
 bool AddFigure(Figure figure);
-// A value that is not a benchmark's time: a count of allocations, a peak size.
+// A value that is not a benchmark's time: a count of allocations, a peak size. A value given
+// several times (its benchmark repeated) is reported by its median.
 void ReportValue(const std::string& title, double value, double bound, const std::string& unit);
 int RunAndReport(int argc, char** argv);
 
