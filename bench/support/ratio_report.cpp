@@ -135,9 +135,14 @@ void RunTheOthers() {
     inFigures.insert(Escaped(f.baseline));
   }
   std::string names;
-  for (const std::string& n : inFigures) names += (names.empty() ? "" : "|") + n;
+  for (const std::string& n : inFigures) {
+    if (!names.empty()) names += '|';
+    names += n;
+  }
+  std::string filter = ".";
+  if (!names.empty()) filter = std::string("-").append(FilterOf(names));  // all but those
   Collector collector;
-  benchmark::RunSpecifiedBenchmarks(&collector, names.empty() ? std::string(".") : "-" + FilterOf(names));
+  benchmark::RunSpecifiedBenchmarks(&collector, filter);
   for (const std::string& key : collector.order) {
     const Measured& m = collector.runs[key];
     if (m.error.empty()) {
@@ -178,8 +183,10 @@ bool RunFigure(const Figure& f, int reps) {
     std::snprintf(r, sizeof r, " %.3f", ratios.back());
     ratioText += r;
   }
-  std::printf("%s: %s (%s) against %s (%s); ratios%s\n", f.title.c_str(), f.measured.c_str(),
-              Readable(Median(measured)).c_str(), f.baseline.c_str(), Readable(Median(baseline)).c_str(),
+  std::printf("%s: %s (median %s, min %s) against %s (median %s, min %s); ratios%s\n", f.title.c_str(),
+              f.measured.c_str(), Readable(Median(measured)).c_str(),
+              Readable(*std::min_element(measured.begin(), measured.end())).c_str(), f.baseline.c_str(),
+              Readable(Median(baseline)).c_str(), Readable(*std::min_element(baseline.begin(), baseline.end())).c_str(),
               ratioText.c_str());
   for (const auto& [name, m] : {std::pair{&f.measured, &lastMeasured}, std::pair{&f.baseline, &lastBaseline}}) {
     if (!m->counters.empty()) std::printf("  %s:%s\n", name->c_str(), CountersText(*m).c_str());
