@@ -1,8 +1,15 @@
 #include "game/utility/box_collider_gizmo.h"
 
 #include "engine/data/type_builder.h"
+#include "engine/scene/transform.h"
 
 namespace Verdane::Utility {
+
+void BoxColliderGizmo::DrawGizmo(GizmoCanvas& canvas, bool selected) const {
+  const engine::BoxCollider* box = boxCollider.Get();
+  if (!box || (OnSelectedOnly && !selected)) return;
+  canvas.SolidBox(box->GetTransform().LocalToWorldMatrix(), box->Center(), box->Size(), color);
+}
 
 void BoxColliderGizmo::Reflect(engine::TypeBuilder<BoxColliderGizmo>& type) {
   type.Field("boxCollider", &BoxColliderGizmo::boxCollider)

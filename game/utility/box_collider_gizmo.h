@@ -6,14 +6,17 @@
 #include "engine/physics/box_collider.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
+#include "game/utility/gizmo_canvas.h"
 
 namespace Verdane::Utility {
 
-class BoxColliderGizmo : public engine::Component {
+class BoxColliderGizmo : public engine::Component, public Gizmo {
  public:
   engine::Ref<engine::BoxCollider> boxCollider;
   engine::Rgba color;
   bool OnSelectedOnly = false;
+
+  void DrawGizmo(GizmoCanvas& canvas, bool selected) const override;
 
   static void Reflect(engine::TypeBuilder<BoxColliderGizmo>& type);
 };

@@ -2,12 +2,17 @@
 
 #include "engine/data/type_builder.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/transform.h"
 #include "game/shared/value_ref_type.h"
 
 namespace Verdane::Utility {
 
 // Edit-mode scenes (the editor's) run no hooks, so only a playing scene gets here.
 void RangeGizmo::Awake() { GetScene().Destroy(*this); }
+
+void RangeGizmo::DrawGizmo(GizmoCanvas& canvas, bool /*selected*/) const {
+  canvas.WireSphere(GetTransform().Position(), range.GetValue(), gizmoColor);
+}
 
 void RangeGizmo::Reflect(engine::TypeBuilder<RangeGizmo>& type) {
   type.Field("range", &RangeGizmo::range).Field("gizmoColor", &RangeGizmo::gizmoColor);

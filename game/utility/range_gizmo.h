@@ -5,15 +5,18 @@
 #include "engine/core/rgba.h"
 #include "engine/scene/component.h"
 #include "game/shared/value_ref.h"
+#include "game/utility/gizmo_canvas.h"
 
 namespace Verdane::Utility {
 
-class RangeGizmo : public engine::Component {
+class RangeGizmo : public engine::Component, public Gizmo {
  public:
   ValueRef<float> range;
   engine::Rgba gizmoColor;
 
   void Awake() override;
+  // The range as a sphere about the object.
+  void DrawGizmo(GizmoCanvas& canvas, bool selected) const override;
 
   static void Reflect(engine::TypeBuilder<RangeGizmo>& type);
 };

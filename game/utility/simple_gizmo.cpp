@@ -1,8 +1,13 @@
 #include "game/utility/simple_gizmo.h"
 
 #include "engine/data/type_builder.h"
+#include "engine/scene/transform.h"
 
 namespace Verdane::Utility {
+
+void SimpleGizmo::DrawGizmo(GizmoCanvas& canvas, bool /*selected*/) const {
+  canvas.SolidBox(GetTransform().LocalToWorldMatrix(), engine::Vec3::Zero(), size, color);
+}
 
 void SimpleGizmo::Reflect(engine::TypeBuilder<SimpleGizmo>& type) {
   type.Field("color", &SimpleGizmo::color).Field("size", &SimpleGizmo::size);

@@ -6,13 +6,16 @@
 #include "engine/core/rgba.h"
 #include "engine/core/vec3.h"
 #include "engine/scene/component.h"
+#include "game/utility/gizmo_canvas.h"
 
 namespace Verdane::Utility {
 
-class SimpleGizmo : public engine::Component {
+class SimpleGizmo : public engine::Component, public Gizmo {
  public:
   engine::Rgba color;
   engine::Vec3 size = engine::Vec3::One();
+
+  void DrawGizmo(GizmoCanvas& canvas, bool selected) const override;
 
   static void Reflect(engine::TypeBuilder<SimpleGizmo>& type);
 };
