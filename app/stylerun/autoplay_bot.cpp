@@ -56,13 +56,15 @@ std::string LevelResult::Line() const {
   return line;
 }
 
-AutoplayBot::AutoplayBot(engine::FrameDriver& driver, engine::AssetDatabase& data, int levelsToPlay, uint64_t seed)
+AutoplayBot::AutoplayBot(engine::FrameDriver& driver, engine::AssetDatabase& data, int levelsToPlay, uint64_t seed,
+                         const PlayerLimits& limits)
     : driver_(driver),
       script_(&driver.GetServices().Get<engine::TouchInput>().AddSource<engine::ScriptedTouchSource>()),
-      miniGames_(*script_, seed),
+      miniGames_(*script_, seed, limits),
       scoreTile_(data.Find<SharedVariable<int>>(SCORE_TILE)),
       scoreMultiplier_(data.Find<SharedVariable<int>>(SCORE_MULTIPLIER)),
       levelsToPlay_(levelsToPlay),
+      limits_(limits),
       random_(seed ^ LIMITS_STREAM) {
   auto listen = [&](const char* path, auto callback) {
     if (auto* channel = data.Find<EventChannel<>>(path)) {
@@ -90,7 +92,7 @@ void AutoplayBot::OnGameplayStart() {
     levelNumber_ = save->levelsPlayed->GetValue();
   }
   nextProgress_ = levelStart_ + 10.0;
-  reactionFrames_ = random_.Range(REACTION_FRAMES_MIN, REACTION_FRAMES_MAX + 1);
+  reactionFrames_ = random_.Range(limits_.reactionFramesMin, limits_.reactionFramesMax + 1);
   seenSides_.clear();
   aimFramesLeft_ = 0;
 }
@@ -158,8 +160,8 @@ void AutoplayBot::Steer(float dt) {
     return;
   }
   if (aimFramesLeft_-- <= 0) {
-    aimOffset_ = random_.Range(-AIM_NOISE, AIM_NOISE);
-    aimFramesLeft_ = AIM_FRAMES;
+    aimOffset_ = random_.Range(-limits_.aimNoise, limits_.aimNoise);
+    aimFramesLeft_ = limits_.aimFrames;
   }
   seenSides_.push_back(ChooseSide(*runner, *runner->targetPoint) + aimOffset_);
   while (static_cast<int>(seenSides_.size()) > reactionFrames_ + 1) seenSides_.pop_front();

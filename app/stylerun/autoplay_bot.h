@@ -3,9 +3,10 @@
 // whose style wins what comes next (a challenge first, else roadside enemies), lifts it while
 // a challenge holds the runner and plays the mini-games, reads each level's end from the game
 // manager's channels, and presses the end panel's button to go on. Like a player it reacts a
-// little late, aims a little off and now and then taps late, by limits drawn from its seed;
-// its decisions depend only on the scene and its seed, so a seed gives the same playthrough
-// and another seed another one.
+// little late, aims a little off and now and then taps late, within the player limits it is
+// given (player_limits.h: the defaults, or a designer's skill profile), by draws from its seed;
+// its decisions depend only on the scene, its limits and its seed, so a seed gives the same
+// playthrough and another seed another one.
 #pragma once
 
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "app/stylerun/mini_game_player.h"
+#include "app/stylerun/player_limits.h"
 #include "engine/core/random.h"
 #include "engine/core/vec3.h"
 #include "engine/scene/ref.h"
@@ -51,15 +53,9 @@ class AutoplayBot {
   static constexpr float LOOKAHEAD = 14.0f;
   // How far ahead a challenge or enemy decides which door to take.
   static constexpr float STYLE_LOOKAHEAD = 3.0f * LOOKAHEAD;
-  // A player's limits. The finger follows what the bot saw this many frames ago (drawn per
-  // level, 50 to 150 ms at 60 frames a second)...
-  static constexpr int REACTION_FRAMES_MIN = 0;
-  static constexpr int REACTION_FRAMES_MAX = 2;
-  // ...and aims up to this far (scene units) off the side it chose, a new aim every so often.
-  static constexpr float AIM_NOISE = 0.15f;
-  static constexpr int AIM_FRAMES = 30;
 
-  AutoplayBot(engine::FrameDriver& driver, engine::AssetDatabase& data, int levelsToPlay, uint64_t seed);
+  AutoplayBot(engine::FrameDriver& driver, engine::AssetDatabase& data, int levelsToPlay, uint64_t seed,
+              const PlayerLimits& limits = {});
   ~AutoplayBot();
 
   // Decides this frame's finger, before the frame runs.
@@ -100,8 +96,9 @@ class AutoplayBot {
   double endedAt_ = 0.0;
   bool fingerDown_ = false;
   engine::Vec2 finger_{540.0f, 600.0f};
+  PlayerLimits limits_;
   engine::Random random_;
-  int reactionFrames_ = REACTION_FRAMES_MIN;
+  int reactionFrames_ = 0;
   std::deque<float> seenSides_;  // the sides chosen in the last frames, the oldest first
   float aimOffset_ = 0.0f;
   int aimFramesLeft_ = 0;

@@ -21,7 +21,8 @@ const T* Running(engine::Scene& scene) {
 
 }  // namespace
 
-MiniGamePlayer::MiniGamePlayer(engine::ScriptedTouchSource& script, uint64_t seed) : script_(script), random_(seed) {}
+MiniGamePlayer::MiniGamePlayer(engine::ScriptedTouchSource& script, uint64_t seed, const PlayerLimits& limits)
+    : script_(script), limits_(limits), random_(seed) {}
 
 void MiniGamePlayer::BeforeFrame(engine::Scene& scene, engine::Vec2 tapAt) {
   tapAt_ = tapAt;
@@ -53,7 +54,7 @@ void MiniGamePlayer::PlayTapTap() {
 
 void MiniGamePlayer::PlayControlBar(const TaskControlBarInteraction& bar) {
   if (!attemptPlanned_) {
-    aimToMiss_ = random_.Value() < MISS_CHANCE;
+    aimToMiss_ = random_.Value() < limits_.missChance;
     attemptPlanned_ = true;
   }
   float phase = bar.Phase();
@@ -68,8 +69,8 @@ void MiniGamePlayer::PlayControlBar(const TaskControlBarInteraction& bar) {
 }
 
 void MiniGamePlayer::Tap() {
-  if (random_.Value() < LATE_TAP_CHANCE) {
-    lateFrames_ = random_.Range(1, LATE_TAP_FRAMES_MAX + 1);
+  if (random_.Value() < limits_.lateTapChance) {
+    lateFrames_ = random_.Range(1, limits_.lateTapFramesMax + 1);
     return;
   }
   Press();

@@ -2,11 +2,13 @@
 // fast as a player would and times its tap on the control bar, now and then missing on
 // purpose (a seeded draw), so the miss path is played too. Like a player, it sometimes taps
 // a few frames after it meant to (another seeded draw), which can turn a hit into a miss.
+// How often it misses and taps late are the player limits it is given.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/core/random.h"
+#include "app/stylerun/player_limits.h"
 #include "engine/core/vec2.h"
 
 namespace engine {
@@ -25,13 +27,8 @@ class MiniGamePlayer {
   static constexpr int FINGER = 1;
   // A tap-tap tap every this many frames: down, up, and a pause.
   static constexpr int TAP_PERIOD = 4;
-  // The share of control-bar attempts the bot misses on purpose.
-  static constexpr float MISS_CHANCE = 0.3f;
-  // The share of taps that come late, and by how many frames at most.
-  static constexpr float LATE_TAP_CHANCE = 0.15f;
-  static constexpr int LATE_TAP_FRAMES_MAX = 6;
 
-  MiniGamePlayer(engine::ScriptedTouchSource& script, uint64_t seed);
+  MiniGamePlayer(engine::ScriptedTouchSource& script, uint64_t seed, const PlayerLimits& limits = {});
 
   // Decides this frame's taps for the mini-game running in `scene`, if any.
   void BeforeFrame(engine::Scene& scene, engine::Vec2 tapAt);
@@ -44,6 +41,7 @@ class MiniGamePlayer {
   void Lift();
 
   engine::ScriptedTouchSource& script_;
+  PlayerLimits limits_;
   engine::Random random_;
   engine::Vec2 tapAt_;
   bool fingerDown_ = false;

@@ -1,5 +1,5 @@
 // The bot's hand in the mini-games: it taps the tap-tap game to its end, hits the control
-// bar's zone, and misses it now and then by its seed.
+// bar's zone, and misses it now and then by its seed and its limits.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -54,6 +54,30 @@ TEST_F(MiniGamePlayerTest, TheControlBarEndsOnAHitInTheZoneAndSomeSeedsMissOnThe
   }
   EXPECT_GT(misses, 0) << "the miss path is played";
   EXPECT_LT(forced, 12) << "the bot mostly aims well";
+}
+
+// A profile's miss chance decides the control bar's end: a sure hand hits at its first tap,
+// one that always aims out ends the game by its misses.
+TEST_F(MiniGamePlayerTest, TheMissChanceOfItsLimitsDecidesHowTheControlBarEnds) {
+  auto& game = Ready<TaskControlBarInteraction>("minigames/control-bar");
+  struct Case {
+    float missChance;
+    long missesPerGame;
+  };
+  for (const Case& c : {Case{0.0f, 0}, Case{1.0f, game.wrongHitsRequired - 1}}) {
+    app::PlayerLimits limits;
+    limits.missChance = c.missChance;
+    limits.lateTapChance = 0.0f;
+    for (uint64_t seed = 1; seed <= 4; ++seed) {
+      Begin(game, Style("styles/karate"), Style("styles/karate"));
+      app::MiniGamePlayer player(touches, seed, limits);
+      std::vector<test::Result> polls = PlayToTheEnd(player);
+      ASSERT_EQ(polls.back(), test::Result::Complete) << "seed " << seed;
+      EXPECT_EQ(Count(polls, test::Result::Hit), c.missesPerGame) << "miss chance " << c.missChance << ", seed " << seed;
+      game.Disable();
+      Steps(20);
+    }
+  }
 }
 
 TEST_F(MiniGamePlayerTest, WithoutARunningGameItTapsNothing) {
