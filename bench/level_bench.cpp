@@ -24,7 +24,6 @@
 #include <cstdio>
 #include <iterator>
 #include <limits>
-#include <map>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -146,16 +145,20 @@ class LongLevel : public GameLevel {
  public:
   // `size` in percent of the full level's counts; `props` static props beside the track.
   LongLevel(int size, int props)
-      : pieces(Scaled(PIECES, size)),
+      : size(size),
+        props(props),
+        pieces(Scaled(PIECES, size)),
         drinkRows(Scaled(DRINK_ROWS, size)),
         obstacles(Scaled(OBSTACLES, size)),
         enemies(Scaled(ENEMIES, size)),
-        doors(Scaled(DOORS, size)),
-        props(props) {
+        doors(Scaled(DOORS, size)) {
     Build();
   }
 
   float TrackLength() const { return pieces * PIECE_LENGTH; }
+
+  const int size;
+  const int props;
   bool AtTheEnd() const { return runner->targetPoint->Position().z > TrackLength() - 8.0f; }
 
  protected:
@@ -181,7 +184,7 @@ class LongLevel : public GameLevel {
  private:
   static int Scaled(int count, int size) { return std::max(1, count * size / FULL_SIZE); }
 
-  int pieces, drinkRows, obstacles, enemies, doors, props;
+  int pieces, drinkRows, obstacles, enemies, doors;
 };
 
 // The challenges of the second level, in the order the runner meets them; each stands on a
@@ -592,32 +595,38 @@ class RawChallengeRun {
   }
 };
 
-std::map<std::pair<int, int>, std::unique_ptr<LongLevel>> longLevels;
+// One level lives at a time, kept while the same one is measured again: another level's
+// objects in the process weigh on a level's frames (the 400 % level's frame is about 1.5 ms
+// alone and 7 ms beside the other sizes and the props).
+std::unique_ptr<LongLevel> liveLongLevel;
 
-// One level of each size and props, built when first measured and kept for the runs after.
 LongLevel& TheLongLevel(int size, int props) {
-  std::unique_ptr<LongLevel>& level = longLevels[{size, props}];
-  if (!level) {
-    level = std::make_unique<LongLevel>(size, props);
-    // Gone before the engine's own statics, which were made after the map.
-    if (longLevels.size() == 1) std::atexit([] { longLevels.clear(); });
+  if (!liveLongLevel || liveLongLevel->size != size || liveLongLevel->props != props) {
+    bool first = !liveLongLevel;
+    liveLongLevel.reset();
+    liveLongLevel = std::make_unique<LongLevel>(size, props);
+    // Gone before the engine's own statics, made after the pointer by the first level.
+    if (first) std::atexit([] { liveLongLevel.reset(); });
   }
-  return *level;
+  return *liveLongLevel;
 }
 
 ChallengeLevel& TheChallengeLevel() {
+  [[maybe_unused]] static const bool alone = (liveLongLevel.reset(), true);
   static ChallengeLevel level;
   return level;
 }
 
-// The long level is measured over the same stretch of play from its start each time: what a
-// frame costs grows as the runner gets further, so a measurement that went on from where the
-// last one stopped would not compare.
+// The long level is measured over the same stretch of play from its start each time, past
+// its first frames (about twice as long as the later ones: lists growing to size), so every
+// repetition and every size compare the same play.
+constexpr int SETTLING_FRAMES = 100;
 constexpr int STRETCH_FRAMES = 1000;  // 20 s of play, a third of the full-size level
 
 void BM_GameLevelFrame(benchmark::State& state) {
   LongLevel& game = TheLongLevel(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   game.Build();
+  for (int i = 0; i < SETTLING_FRAMES; ++i) game.Frame();
   for (auto _ : state) {
     game.Frame();
     if (game.AtTheEnd()) {
@@ -649,6 +658,7 @@ void BM_RawBulletLevelStep(benchmark::State& state) {
                 raw.colliders.raw.objects.size(), raw.floating.size(),
                 raw.colliders.Count(RawColliders::Kind::Kinematic));
   }
+  for (int i = 0; i < SETTLING_FRAMES; ++i) raw.Step();
   for (auto _ : state) raw.Step();
 }
 BENCHMARK(BM_RawBulletLevelStep)->Iterations(STRETCH_FRAMES);
