@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,13 @@ class Scene;
 class Template;
 class TypeInfo;
 
+// What a re-read did: the problems that refused it (none: it applied), and the assets it
+// changed, the templates rebuilt because they include a changed one among them.
+struct RereadResult {
+  std::vector<DataError> errors;
+  std::vector<Asset*> changed;
+};
+
 class AssetDatabase {
  public:
   AssetDatabase();
@@ -33,6 +41,14 @@ class AssetDatabase {
   // Returns every problem found, also kept in Errors().
   const std::vector<DataError>& Load(DataSource& source);
   const std::vector<DataError>& Errors() const { return errors_; }
+
+  // Reads `files` of the source again into the assets loaded from them, so that every Ref
+  // to an asset stays valid: a plain asset takes the file's fields in place, a template is
+  // rebuilt, and so is every template that includes it (an instance copies the prototype).
+  // A file new to the database is added. It applies whole or not at all: with any problem
+  // (a file that no longer reads or parses, changes its asset's type or has an error, or a
+  // template that breaks with it) every asset stays as it was. Errors() keeps the load's.
+  RereadResult Reread(const std::vector<std::string>& files);
 
   Asset* Find(std::string_view path) const;
   template <class T>
@@ -60,10 +76,13 @@ class AssetDatabase {
     std::unique_ptr<Asset> asset;
     Json document;
     bool built = false;
+    std::set<std::string, std::less<>> includers;  // templates whose trees copy this one's
   };
 
   void Clear();
   void ReadFile(const std::string& file);
+  // The file's document and its asset type, or nullptr with the problem in errors_.
+  const TypeInfo* ParseFile(const std::string& file, Json& document);
   void Build(Entry& entry);
 
   std::unique_ptr<Scene> prototypes_;  // outlives the entries: templates destroy their roots in it
