@@ -2,8 +2,10 @@
 //   - cold start (a fresh process) to the first rendered frame of level 1 (data loaded,
 //     level built), against starting a bare SDL window with a GL ES context and drawing one
 //     cleared frame;
-//   - one rendered frame of level 1 at 1080 × 1920 offscreen, against a clear-only frame
-//     (each frame waits for the picture to be finished);
+//   - one rendered frame of level 1 at 1080 × 1920 offscreen, against the same frame's GL
+//     calls (recorded from the engine's frame) made again straight to the driver: what the
+//     engine adds over the GL driver, which draws the picture on the CPU here (each frame
+//     waits for the picture to be finished);
 //   - the peak memory of a short game-like run, headless and offscreen.
 // Everything draws offscreen (SDL's offscreen driver), as the headless game and CI do.
 #include <benchmark/benchmark.h>
@@ -15,6 +17,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -29,6 +32,7 @@
 #include "engine/window/screen_size.h"
 #include "engine/window/window.h"
 #include "game/shared/event_channel.h"
+#include "support/gl_frame_trace.h"
 #include "support/ratio_report.h"
 
 namespace {
@@ -236,33 +240,60 @@ void BM_BareWindowClearedFrame(benchmark::State& state) { TimeInChildren(state, 
 BENCHMARK(BM_BareWindowClearedFrame)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 
-// Starts what `make` returns and times `frame` on it, or says why it could not start.
-template <class Make, class Frame>
-void TimeFrames(benchmark::State& state, Make make, Frame frame) {
+// Level 1 at the phone's size, once its fade-in is over and its picture settles, kept for
+// every repetition of both sides of the figure, so they draw the same frame.
+constexpr int SETTLING_FRAMES = 180;  // 3 s
+
+std::unique_ptr<Game> renderingGame;
+
+Game* RenderingGame(benchmark::State& state) {
   touchedGl = true;
+  std::unique_ptr<Game>& game = renderingGame;
   try {
-    auto target = make();
-    for (int i = 0; i < 10; ++i) frame(*target);  // shaders compiled, buffers sized
-    for (auto _ : state) frame(*target);
+    if (!game) {
+      game = std::make_unique<Game>(1080, 1920);
+      // Gone before the engine's own statics, which were made after this one.
+      std::atexit([] { renderingGame.reset(); });
+      for (int i = 0; i < SETTLING_FRAMES; ++i) game->Frame();
+    }
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
+    return nullptr;
   }
+  // The frame about to be timed, recorded for the replay and the count of its draw calls.
+  bench::StartGlTrace();
+  game->Frame();
+  bench::StopGlTrace();
+  state.counters["draw_calls"] = bench::GlTraceDrawCalls();
+  return game.get();
 }
 
 void BM_RenderedFrame1080x1920(benchmark::State& state) {
-  TimeFrames(state, [] { return std::make_unique<Game>(1080, 1920); }, [](Game& game) { game.Frame(); });
+  Game* game = RenderingGame(state);
+  if (!game) return;
+  for (auto _ : state) game->Frame();
 }
 BENCHMARK(BM_RenderedFrame1080x1920)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-void BM_ClearOnlyFrame1080x1920(benchmark::State& state) {
-  TimeFrames(state, [] { return std::make_unique<BareWindow>(1080, 1920); }, [](BareWindow&) { BareWindow::ClearedFrame(); });
+// The same frame's meshes, shaders, uniforms and state, drawn again by its recorded GL calls
+// alone in the game's context: the engine does nothing.
+void BM_ReplayedFrame1080x1920(benchmark::State& state) {
+  if (!RenderingGame(state)) return;
+  if (!bench::GlTraceRepeatable()) {
+    state.SkipWithError("the recorded frame made a texture");
+    return;
+  }
+  for (auto _ : state) {
+    bench::ReplayGlTrace();
+    glFinish();
+  }
 }
-BENCHMARK(BM_ClearOnlyFrame1080x1920)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplayedFrame1080x1920)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 BENCH_FIGURE("cold start to the first rendered frame of level 1, against a bare window's cleared frame",
              "BM_ColdStartToFirstFrame", "BM_BareWindowClearedFrame", 2.0);
-BENCH_FIGURE("a rendered frame of level 1 at 1080 x 1920 offscreen, against a clear-only frame", "BM_RenderedFrame1080x1920",
-             "BM_ClearOnlyFrame1080x1920", 4.0);
+BENCH_FIGURE("a rendered frame of level 1 at 1080 x 1920 offscreen, against its GL calls made straight to the driver",
+             "BM_RenderedFrame1080x1920", "BM_ReplayedFrame1080x1920", 1.5);
 BENCH_RATIO_MAIN();
