@@ -5,6 +5,7 @@
 #include "app/stylerun/game_modes.h"
 #include "app/stylerun/game_session.h"
 #include "app/stylerun/mode_setup.h"
+#include "app/stylerun/reloader.h"
 #include "app/stylerun/run_recorder.h"
 #include "app/stylerun/scratch_folder.h"
 #include "game/shared/shared_list.h"
@@ -36,7 +37,10 @@ int RunAutoplay(const Options& options, const std::filesystem::path& program) {
                static_cast<unsigned long long>(options.seed));
   const long long frameLimit = static_cast<long long>(levels) * static_cast<long long>((AutoplayBot::LEVEL_TIME_LIMIT + 60) * 60);
   long long frames = 0;
+  std::unique_ptr<Reloader> reloader;
+  if (options.watch) reloader = std::make_unique<Reloader>(session, settings.dataDir);
   while (!bot.Done() && frames++ < frameLimit) {
+    if (reloader) reloader->BeforeFrame(FIXED_FRAME_TIME);
     bot.BeforeFrame(FIXED_FRAME_TIME);
     session.Step(FIXED_FRAME_TIME);
     if (recorder) recorder->AfterFrame(FIXED_FRAME_TIME);

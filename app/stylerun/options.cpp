@@ -27,6 +27,7 @@ const char* Usage() {
          "                      $STYLERUN_COLLECTOR; see docs/analytics.md)\n"
          "  --verbose           log the engine's information lines too (default: warnings and errors)\n"
          "  --debug             show the frame rate, top left (F3 shows or hides it in a window)\n"
+         "  --watch             reload the data folder's changes while playing (a window or --autoplay)\n"
          "  --headless          run without a window\n"
          "  --screenshot FILE   render offscreen and write the last frame as a PNG\n"
          "  --frames N          frames to play before the screenshot (default 180, at 60 per second)\n"
@@ -69,6 +70,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.verbose = true;
     } else if (a == "--debug") {
       o.debug = true;
+    } else if (a == "--watch") {
+      o.watch = true;
     } else if (a == "--replay-anyway") {
       o.replayAnyway = true;
     } else if (a == "--record" || a == "--replay") {
@@ -107,6 +110,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
   }
   if (!o.replay.empty() && (o.autoplay || !o.record.empty() || !o.screenshot.empty())) {
     error = "--replay plays a recorded run: it goes without --autoplay, --record and --screenshot";
+    return std::nullopt;
+  }
+  if (o.watch && (!o.screenshot.empty() || !o.replay.empty())) {
+    error = "--watch reloads changes while the game is played: in a window or with --autoplay";
     return std::nullopt;
   }
   if (!o.record.empty() && !o.screenshot.empty()) {

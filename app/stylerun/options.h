@@ -25,6 +25,7 @@ struct Options {
   bool replayAnyway = false;  // play a replay of another build or data all the same
   bool verbose = false;       // the engine log's information lines too, not only warnings and errors
   bool debug = false;         // the debug view (the frame rate) from the start
+  bool watch = false;         // re-read the data folder's changes while the game runs
   bool help = false;
 };
 

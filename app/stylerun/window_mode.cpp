@@ -4,6 +4,7 @@
 #include "app/stylerun/game_modes.h"
 #include "app/stylerun/game_session.h"
 #include "app/stylerun/mode_setup.h"
+#include "app/stylerun/reloader.h"
 #include "app/stylerun/run_recorder.h"
 #include "engine/audio/sdl_audio_backend.h"
 #include "engine/input/mouse_touch_source.h"
@@ -91,6 +92,8 @@ int RunWindowed(const Options& options, const std::filesystem::path& program) {
     if (!recorder) return 1;
   }
   InputFeed feed(services, recorder.get());
+  std::unique_ptr<Reloader> reloader;
+  if (options.watch) reloader = std::make_unique<Reloader>(session, settings.dataDir);
 
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
@@ -104,6 +107,7 @@ int RunWindowed(const Options& options, const std::filesystem::path& program) {
     // A long stall (a dragged window, a debugger) is one slow frame, not a leap of seconds.
     float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
     last = now;
+    if (reloader) reloader->BeforeFrame(dt);
     session.Step(dt);
     if (recorder) recorder->AfterFrame(dt);
     window.Present();
