@@ -542,7 +542,7 @@ std::vector<LegendLine> Legend(const Found& found, float trackLength, float tick
       "), challenges (" + std::to_string(found.challenges.size()) + ") by style:");
   for (const auto& [name, colour] : styles) key(colour, "  " + name);
   key(SCORE, "score section and its tile markers");
-  key(TRACK_LINE, "track centre, " + Number(trackLength) + " units; ticks every " + Number(tickStep));
+  key(TRACK_LINE, "track centre, " + Number(std::round(trackLength * 10.0f) / 10.0f) + " units; ticks every " + Number(tickStep));
   say("Editor aids");
   key(HOOK, "end hook");
   key(CURVE_CENTRE, "curve centre of a turn");

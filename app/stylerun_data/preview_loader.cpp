@@ -49,12 +49,14 @@ bool Inside(const std::string& inner, const std::string& outer) {
 }
 
 // The part of the document a problem names: the element at its path, or the nearest one
-// above it that exists (a field missing from an object names the object). Empty when that
-// would be the whole level.
+// above it that exists (a field missing from an object names the object); a bad type or
+// template names what it is the type of. Empty when that would be the whole level.
 std::string NamedPart(const engine::Json& doc, const std::string& path) {
   try {
     engine::Json::json_pointer at(path);
     while (!at.empty() && !doc.contains(at)) at = at.parent_pointer();
+    // Without its type or template, a component or an object is nothing to draw.
+    if (!at.empty() && (at.back() == "type" || at.back() == "template")) at = at.parent_pointer();
     std::string text = at.to_string();
     return Tokens(text).size() >= 2 ? text : std::string();
   } catch (const engine::Json::exception&) {
