@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/stylerun/run_recorder.h"
+#include "engine/core/mat4.h"
 #include "engine/core/math_util.h"
 #include "engine/data/asset_database.h"
 #include "engine/frame/frame_driver.h"
@@ -38,12 +39,23 @@ constexpr uint64_t LIMITS_STREAM = 0x9e3779b97f4a7c15ull;
 constexpr const char* NEXT_BUTTON = "Next Button";
 constexpr const char* RETRY_BUTTON = "Retry Button";
 
-struct Feature {
-  float x;       // across the track, in the runner's frame
-  float ahead;   // along it
-  float weight;  // what being on it is worth: drinks and doors good, obstacles bad
-  float reach;   // half the width within which it counts
-};
+// The first of `found` that a scene query for active objects would find now: the survey
+// lists inactive ones too, in the scene's order, so one that wakes up later is not missed.
+template <class T>
+T* FirstActive(const std::vector<engine::Ref<T>>& found) {
+  for (const engine::Ref<T>& ref : found) {
+    T* t = ref.Get();
+    if (t && t->GetGameObject().ActiveInHierarchy()) return t;
+  }
+  return nullptr;
+}
+
+template <class T>
+std::vector<engine::Ref<T>> Everything(const engine::Scene& scene) {
+  std::vector<engine::Ref<T>> refs;
+  for (T* t : scene.FindObjectsOfType<T>(true)) refs.emplace_back(t);
+  return refs;
+}
 
 }  // namespace
 
@@ -92,6 +104,7 @@ void AutoplayBot::OnGameplayStart() {
     levelNumber_ = save->levelsPlayed->GetValue();
   }
   nextProgress_ = levelStart_ + 10.0;
+  surveyedObjects_ = SIZE_MAX;
   reactionFrames_ = random_.Range(limits_.reactionFramesMin, limits_.reactionFramesMax + 1);
   seenSides_.clear();
   aimFramesLeft_ = 0;
@@ -118,7 +131,37 @@ void AutoplayBot::OnLevelEnd(const char* result) {
   endedAt_ = driver_.Clock().TimeSinceStart();
 }
 
+void AutoplayBot::Survey() {
+  engine::Scene& scene = driver_.GetScene();
+  if (scene.ObjectCount() == surveyedObjects_) return;
+  surveyedObjects_ = scene.ObjectCount();
+  runners_ = Everything<RunnerController>(scene);
+  characters_ = Everything<Character>(scene);
+  buttons_ = Everything<engine::Button>(scene);
+  watched_.clear();
+  for (engine::Collider* collider : scene.FindObjectsOfType<engine::Collider>(true)) {
+    Watched w;
+    w.collider = collider;
+    w.leadsTo = collider->GetComponent<EnemyFight>();
+    if (!w.leadsTo) w.leadsTo = collider->GetComponent<Challenge>();
+    if (!w.leadsTo) w.leadsTo = collider->GetComponent<TaskWithInteraction>();
+    if (collider->CompareTag("Obstacle")) {
+      w.role = Role::Obstacle;
+    } else if (collider->CompareTag("Drink")) {
+      w.role = Role::Drink;
+    } else if (auto* door = collider->GetComponent<Door>()) {
+      w.role = Role::Door;
+      w.styled = door;
+    } else if (auto* enemy = collider->GetComponent<EnemyFight>()) {
+      w.role = Role::Enemy;
+      w.styled = enemy;
+    }
+    if (w.role != Role::None || w.leadsTo) watched_.push_back(w);
+  }
+}
+
 void AutoplayBot::BeforeFrame(float dt) {
+  Survey();
   double now = driver_.Clock().TimeSinceStart();
   if (stage_ == Stage::Playing) {
     if (now - levelStart_ > LEVEL_TIME_LIMIT) {
@@ -142,7 +185,7 @@ void AutoplayBot::BeforeFrame(float dt) {
 
 void AutoplayBot::Steer(float dt) {
   engine::Scene& scene = driver_.GetScene();
-  RunnerController* runner = scene.FindObjectOfType<RunnerController>();
+  RunnerController* runner = FirstActive(runners_);
   if (!runner || !runner->targetPoint || dt <= 0.0f) return;
   engine::TouchInput& input = driver_.GetServices().Get<engine::TouchInput>();
   float width = static_cast<float>(input.ScreenWidth());
@@ -180,45 +223,54 @@ void AutoplayBot::Steer(float dt) {
   script_->Move(0, finger_);
 }
 
-float AutoplayBot::ChooseSide(const RunnerController& runner, const engine::Transform& frame) const {
-  std::vector<engine::Collider*> colliders = driver_.GetScene().FindObjectsOfType<engine::Collider>();
+float AutoplayBot::ChooseSide(const RunnerController& runner, const engine::Transform& frame) {
+  const engine::Mat4 toRunner = frame.WorldToLocalMatrix();
   // The style of what comes next, a challenge or task or roadside enemies: the door of that
-  // style is the one to take.
+  // style is the one to take. The features are gathered in the same walk and weighed after.
   const FightingStyle* wanted = nullptr;
   float nearest = STYLE_LOOKAHEAD;
-  for (engine::Collider* collider : colliders) {
-    if (!collider->Enabled()) continue;
-    const FightingStylizedObject* styled = collider->GetComponent<EnemyFight>();
-    if (!styled) styled = collider->GetComponent<Challenge>();
-    if (!styled) styled = collider->GetComponent<TaskWithInteraction>();
-    if (!styled) continue;
-    float ahead = frame.InverseTransformPoint(collider->GetTransform().Position()).z;
-    if (ahead > 0.0f && ahead < nearest) {
-      nearest = ahead;
-      wanted = styled->FightingStyleOf().Get();
-    }
-  }
-  const Character* character = driver_.GetScene().FindObjectOfType<Character>();
+  const Character* character = FirstActive(characters_);
   const FightingStyle* carried =
       character && character->fightingStyle ? character->fightingStyle->GetValue().Get() : nullptr;
-  std::vector<Feature> features;
-  for (engine::Collider* collider : colliders) {
-    if (!collider->Enabled()) continue;
-    engine::Vec3 local = frame.InverseTransformPoint(collider->GetTransform().Position());
-    if (local.z < 0.3f || local.z > LOOKAHEAD) continue;
+  seen_.clear();
+  for (const Watched& w : watched_) {
+    const engine::Collider* collider = w.collider.Get();
+    if (!collider || !collider->Enabled() || !collider->GetGameObject().ActiveInHierarchy()) continue;
+    engine::Vec3 local = toRunner.MultiplyPoint(collider->GetTransform().Position());
+    if (const FightingStylizedObject* leadsTo = w.leadsTo.Get()) {
+      if (local.z > 0.0f && local.z < nearest) {
+        nearest = local.z;
+        wanted = leadsTo->FightingStyleOf().Get();
+      }
+    }
+    if (w.role != Role::None && local.z >= 0.3f && local.z <= LOOKAHEAD) seen_.push_back({local, &w});
+  }
+  features_.clear();
+  for (const auto& [local, w] : seen_) {
     float near = 1.0f - local.z / LOOKAHEAD;
-    if (collider->CompareTag("Obstacle")) {
-      features.push_back({local.x, local.z, -4.0f * near, 1.1f});
-    } else if (collider->CompareTag("Drink")) {
-      features.push_back({local.x, local.z, 1.0f * near, 0.6f});
-    } else if (auto* door = collider->GetComponent<Door>()) {
-      bool right = wanted && door->FightingStyleOf().Get() == wanted;
-      features.push_back({local.x, local.z, (right ? 4.0f : 1.0f) * near, 0.45f});
-    } else if (auto* enemy = collider->GetComponent<EnemyFight>()) {
-      // An enemy of the character's own style costs little and counts for the score; one of
-      // another style costs four times as much.
-      bool beatable = carried && carried->Equals(enemy->FightingStyleOf());
-      features.push_back({local.x, local.z, (beatable ? 1.5f : -1.0f) * near, 0.8f});
+    switch (w->role) {
+      case Role::Obstacle:
+        features_.push_back({local.x, -4.0f * near, 1.1f});
+        break;
+      case Role::Drink:
+        features_.push_back({local.x, 1.0f * near, 0.6f});
+        break;
+      case Role::Door:
+        if (const FightingStylizedObject* door = w->styled.Get()) {
+          bool right = wanted && door->FightingStyleOf().Get() == wanted;
+          features_.push_back({local.x, (right ? 4.0f : 1.0f) * near, 0.45f});
+        }
+        break;
+      case Role::Enemy:
+        if (const FightingStylizedObject* enemy = w->styled.Get()) {
+          // An enemy of the character's own style costs little and counts for the score; one
+          // of another style costs four times as much.
+          bool beatable = carried && carried->Equals(enemy->FightingStyleOf());
+          features_.push_back({local.x, (beatable ? 1.5f : -1.0f) * near, 0.8f});
+        }
+        break;
+      case Role::None:
+        break;
     }
   }
   float half = std::fmax(runner.trackWidth.GetValue().x * 0.5f - 0.3f, 0.0f);
@@ -227,7 +279,7 @@ float AutoplayBot::ChooseSide(const RunnerController& runner, const engine::Tran
   float bestScore = -1e9f;
   for (float x = -half; x <= half + 1e-4f; x += 0.1f) {
     float score = -0.05f * std::fabs(x - current);  // a small wish to stay put
-    for (const Feature& f : features) {
+    for (const Feature& f : features_) {
       if (std::fabs(x - f.x) < f.reach) score += f.weight;
     }
     if (score > bestScore + 1e-6f) {
@@ -245,7 +297,9 @@ void AutoplayBot::LiftSteeringFinger() {
 }
 
 void AutoplayBot::PressEndButton() {
-  for (engine::Button* button : driver_.GetScene().FindObjectsOfType<engine::Button>()) {
+  for (const engine::Ref<engine::Button>& ref : buttons_) {
+    engine::Button* button = ref.Get();
+    if (!button || !button->GetGameObject().ActiveInHierarchy()) continue;
     const std::string& name = button->Name();
     if ((name == NEXT_BUTTON || name == RETRY_BUTTON) && button->IsInteractable() && button->IsActiveAndEnabled()) {
       if (recorder_) recorder_->ButtonClicked(name);

@@ -9,6 +9,8 @@
 // playthrough and another seed another one.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <string>
@@ -23,11 +25,15 @@
 
 namespace engine {
 class AssetDatabase;
+class Button;
+class Collider;
 class FrameDriver;
 class ScriptedTouchSource;
 class Transform;
 }  // namespace engine
 
+class Character;
+class FightingStylizedObject;
 class RunnerController;
 
 namespace app {
@@ -73,11 +79,34 @@ class AutoplayBot {
 
  private:
   enum class Stage { WaitingForLevel, Playing, Ended };
+  // What a collider means for steering, decided when the bot first sees it.
+  enum class Role { None, Obstacle, Drink, Door, Enemy };
+  struct Watched {
+    engine::Ref<engine::Collider> collider;
+    Role role = Role::None;
+    // The door's or enemy's style, for its role.
+    engine::Ref<FightingStylizedObject> styled;
+    // An enemy, challenge or task: the door of its style is the one to take before it.
+    engine::Ref<FightingStylizedObject> leadsTo;
+  };
+  struct Feature {
+    float x;       // across the track, in the runner's frame
+    float weight;  // what being on it is worth: drinks and doors good, obstacles bad
+    float reach;   // half the width within which it counts
+  };
+  // A watched collider within the look-ahead this frame, where the runner sees it.
+  struct Seen {
+    engine::Vec3 local;
+    const Watched* watched;
+  };
 
   void OnGameplayStart();
   void OnLevelEnd(const char* result);
+  // Finds the runner, the character and the colliders that matter again when the scene has
+  // gained or lost objects since the last look; the rest of the time only what moves is read.
+  void Survey();
   void Steer(float dt);
-  float ChooseSide(const RunnerController& runner, const engine::Transform& frame) const;
+  float ChooseSide(const RunnerController& runner, const engine::Transform& frame);
   void LiftSteeringFinger();
   void PressEndButton();
 
@@ -89,6 +118,15 @@ class AutoplayBot {
   int levelsToPlay_;
   std::vector<LevelResult> results_;
   std::vector<std::pair<engine::Ref<engine::Object>, int>> listeners_;
+  // What Survey found, and the scene's object count then (none yet: a look is due).
+  std::size_t surveyedObjects_ = SIZE_MAX;
+  std::vector<engine::Ref<RunnerController>> runners_;
+  std::vector<engine::Ref<Character>> characters_;
+  std::vector<Watched> watched_;
+  std::vector<engine::Ref<engine::Button>> buttons_;
+  // This frame's, kept to reuse their room.
+  std::vector<Seen> seen_;
+  std::vector<Feature> features_;
   Stage stage_ = Stage::WaitingForLevel;
   double levelStart_ = 0.0;
   int levelNumber_ = 0;

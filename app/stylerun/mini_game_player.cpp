@@ -11,18 +11,34 @@ namespace app {
 
 namespace {
 
+// The first game of `found` (the scene's, in its order) that is running.
 template <class T>
-const T* Running(engine::Scene& scene) {
-  for (const T* game : scene.FindObjectsOfType<T>()) {
-    if (game->IsActiveAndEnabled()) return game;
+const T* Running(const std::vector<engine::Ref<T>>& found) {
+  for (const engine::Ref<T>& ref : found) {
+    const T* game = ref.Get();
+    if (game && game->GetGameObject().ActiveInHierarchy() && game->IsActiveAndEnabled()) return game;
   }
   return nullptr;
+}
+
+template <class T>
+std::vector<engine::Ref<T>> Everything(const engine::Scene& scene) {
+  std::vector<engine::Ref<T>> refs;
+  for (T* t : scene.FindObjectsOfType<T>(true)) refs.emplace_back(t);
+  return refs;
 }
 
 }  // namespace
 
 MiniGamePlayer::MiniGamePlayer(engine::ScriptedTouchSource& script, uint64_t seed, const PlayerLimits& limits)
     : script_(script), limits_(limits), random_(seed) {}
+
+void MiniGamePlayer::Survey(const engine::Scene& scene) {
+  if (scene.ObjectCount() == surveyedObjects_) return;
+  surveyedObjects_ = scene.ObjectCount();
+  tapTaps_ = Everything<TapTapInteraction>(scene);
+  controlBars_ = Everything<TaskControlBarInteraction>(scene);
+}
 
 void MiniGamePlayer::BeforeFrame(engine::Scene& scene, engine::Vec2 tapAt) {
   tapAt_ = tapAt;
@@ -38,9 +54,10 @@ void MiniGamePlayer::BeforeFrame(engine::Scene& scene, engine::Vec2 tapAt) {
     --cooldown_;
     return;
   }
-  if (Running<TapTapInteraction>(scene)) {
+  Survey(scene);
+  if (Running(tapTaps_)) {
     PlayTapTap();
-  } else if (const TaskControlBarInteraction* bar = Running<TaskControlBarInteraction>(scene)) {
+  } else if (const TaskControlBarInteraction* bar = Running(controlBars_)) {
     PlayControlBar(*bar);
   } else {
     attemptPlanned_ = false;

@@ -5,11 +5,14 @@
 // How often it misses and taps late are the player limits it is given.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/random.h"
 #include "app/stylerun/player_limits.h"
 #include "engine/core/vec2.h"
+#include "engine/scene/ref.h"
 
 namespace engine {
 class Scene;
@@ -34,6 +37,8 @@ class MiniGamePlayer {
   void BeforeFrame(engine::Scene& scene, engine::Vec2 tapAt);
 
  private:
+  // Finds the mini-games again when the scene has gained or lost objects since the last look.
+  void Survey(const engine::Scene& scene);
   void PlayTapTap();
   void PlayControlBar(const TaskControlBarInteraction& bar);
   void Tap();
@@ -44,6 +49,9 @@ class MiniGamePlayer {
   PlayerLimits limits_;
   engine::Random random_;
   engine::Vec2 tapAt_;
+  std::size_t surveyedObjects_ = SIZE_MAX;  // the scene's object count at the last look
+  std::vector<engine::Ref<TapTapInteraction>> tapTaps_;
+  std::vector<engine::Ref<TaskControlBarInteraction>> controlBars_;
   bool fingerDown_ = false;
   int cooldown_ = 0;
   int lateFrames_ = 0;  // a tap decided on and not yet made: the frames it still waits
