@@ -11,18 +11,32 @@
 namespace engine {
 
 void BulletWorld::SyncFromTransforms() {
-  // Memory bound: most transforms never move, so the time goes into reading their versions.
-  constexpr std::size_t AHEAD = 8;
-  const std::size_t count = watched_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    if (i + AHEAD < count) watched_[i + AHEAD].transform->PrefetchVersion();
-    Watched& w = watched_[i];
-    uint64_t stamp = ChainStamp(*w.transform);
-    if (stamp == w.stamp) continue;
-    w.stamp = stamp;
-    Resync(*w.proxy);
+  {
+    std::lock_guard lock(queueLock_);
+    takenColliders_.swap(movedColliders_);
+    takenBodies_.swap(movedBodies_);
   }
-  for (auto& b : bodies_) SyncBody(*b);
+  // Workers tell in no fixed order: the moved are placed in the order of the lists, so a run
+  // gives Bullet the same calls every time.
+  std::sort(takenColliders_.begin(), takenColliders_.end(),
+            [](const ColliderProxy* a, const ColliderProxy* b) { return a->watch < b->watch; });
+  std::sort(takenBodies_.begin(), takenBodies_.end(),
+            [](const BodyProxy* a, const BodyProxy* b) { return a->index < b->index; });
+  // Each placement is worked out here, so that the transform's next move tells again.
+  for (ColliderProxy* p : takenColliders_) {
+    p->queued = false;
+    p->collider->GetTransform().LocalToWorldMatrix();
+    // Bound to a body since it moved: the binding placed it.
+    if (!p->isChild) Resync(*p);
+  }
+  for (BodyProxy* b : takenBodies_) {
+    b->queued = false;
+    SyncBody(*b);
+    b->rigidbody->GetTransform().LocalToWorldMatrix();
+    for (ColliderProxy* p : b->children) p->collider->GetTransform().LocalToWorldMatrix();
+  }
+  takenColliders_.clear();
+  takenBodies_.clear();
   // Rebinding changes the lists above, so it waits until they have been walked.
   for (ColliderProxy* p : reparented_) Rebind(*p, false);
   reparented_.clear();

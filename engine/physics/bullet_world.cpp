@@ -96,11 +96,13 @@ BulletWorld::BulletWorld(Vec3 gravity) : gravity_(gravity), pairFilter_(std::mak
 
 BulletWorld::~BulletWorld() {
   for (auto& p : colliders_) {
+    StopWatchingMoves(*p);
     if (p->inWorld) world_.removeCollisionObject(p->object.get());
     p->collider->world_ = nullptr;
     p->collider->proxy_ = nullptr;
   }
   for (auto& b : bodies_) {
+    StopWatchingMoves(*b);
     if (b->inWorld) world_.removeRigidBody(b->body.get());
     b->rigidbody->world_ = nullptr;
     b->rigidbody->proxy_ = nullptr;
@@ -111,17 +113,72 @@ BulletWorld::~BulletWorld() {
 
 void BulletWorld::Watch(ColliderProxy& proxy) {
   proxy.watch = watched_.size();
-  const Transform& t = proxy.collider->GetTransform();
-  watched_.push_back({&t, ChainStamp(t), &proxy});
+  watched_.push_back(&proxy);
 }
 
 void BulletWorld::Unwatch(ColliderProxy& proxy) {
   std::size_t index = proxy.watch;
   if (index + 1 != watched_.size()) {
     watched_[index] = watched_.back();
-    watched_[index].proxy->watch = index;
+    watched_[index]->watch = index;
   }
   watched_.pop_back();
+}
+
+void MoveWatch::WorldPlacementChanged() {
+  if (body) {
+    world->QueueMove(*body);
+  } else if (collider->isChild) {
+    // A part moved, perhaps against its body: the body looks at its parts.
+    world->QueueMove(*collider->body);
+  } else {
+    world->QueueMove(*collider);
+  }
+}
+
+void BulletWorld::QueueMove(ColliderProxy& proxy) {
+  std::lock_guard lock(queueLock_);
+  if (proxy.queued) return;
+  proxy.queued = true;
+  movedColliders_.push_back(&proxy);
+}
+
+void BulletWorld::QueueMove(BodyProxy& body) {
+  std::lock_guard lock(queueLock_);
+  if (body.queued) return;
+  body.queued = true;
+  movedBodies_.push_back(&body);
+}
+
+void BulletWorld::WatchMoves(ColliderProxy& proxy) {
+  proxy.moves.world = this;
+  proxy.moves.collider = &proxy;
+  const Transform& t = proxy.collider->GetTransform();
+  t.AddWatcher(proxy.moves);
+  // Worked out now, so that the next move tells.
+  t.LocalToWorldMatrix();
+}
+
+void BulletWorld::WatchMoves(BodyProxy& body) {
+  body.moves.world = this;
+  body.moves.body = &body;
+  const Transform& t = body.rigidbody->GetTransform();
+  t.AddWatcher(body.moves);
+  t.LocalToWorldMatrix();
+}
+
+void BulletWorld::StopWatchingMoves(ColliderProxy& proxy) {
+  proxy.collider->GetTransform().RemoveWatcher(proxy.moves);
+  std::lock_guard lock(queueLock_);
+  if (proxy.queued) std::erase(movedColliders_, &proxy);
+  proxy.queued = false;
+}
+
+void BulletWorld::StopWatchingMoves(BodyProxy& body) {
+  body.rigidbody->GetTransform().RemoveWatcher(body.moves);
+  std::lock_guard lock(queueLock_);
+  if (body.queued) std::erase(movedBodies_, &body);
+  body.queued = false;
 }
 
 Collider* BulletWorld::ColliderAt(const btCollisionObject* object, int childIndex) {
@@ -149,6 +206,7 @@ void BulletWorld::Add(Collider& collider) {
   proxy->index = colliders_.size();
   collider.proxy_ = proxy.get();
   colliders_.push_back(std::move(proxy));
+  WatchMoves(*collider.proxy_);
   Rebind(*collider.proxy_, true);
   FlushRebuilds();
 }
@@ -156,6 +214,7 @@ void BulletWorld::Add(Collider& collider) {
 void BulletWorld::Remove(Collider& collider) {
   ColliderProxy* proxy = collider.proxy_;
   if (!proxy) return;
+  StopWatchingMoves(*proxy);
   LeaveBinding(*proxy);
   collider.proxy_ = nullptr;
   if (proxy->btShape) retiredShapes_.push_back(std::move(proxy->btShape));
@@ -252,6 +311,7 @@ void BulletWorld::Add(Rigidbody& rigidbody) {
   if (rigidbody.sleeping_ && !rigidbody.isKinematic_) b.body->forceActivationState(ISLAND_SLEEPING);
   rigidbody.proxy_ = &b;
   bodies_.push_back(std::move(proxy));
+  WatchMoves(b);
   MarkDirty(&b);
   // Colliders below that were static or on a higher body now belong to this one.
   for (Collider* c : rigidbody.GetGameObject().GetComponentsInChildren<Collider>()) {
@@ -267,6 +327,7 @@ void BulletWorld::Remove(Rigidbody& rigidbody) {
   rigidbody.angularVelocity_ = FromBullet(b->body->getAngularVelocity());
   rigidbody.sleeping_ = b->body->getActivationState() == ISLAND_SLEEPING;
   if (b->inWorld) world_.removeRigidBody(b->body.get());
+  StopWatchingMoves(*b);
   rigidbody.proxy_ = nullptr;
   std::vector<ColliderProxy*> orphans;
   for (auto& p : colliders_) {

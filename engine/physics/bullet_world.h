@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "engine/physics/collider_shape.h"
@@ -15,9 +16,20 @@
 
 namespace engine {
 
+class BulletWorld;
 class Collider;
 class Rigidbody;
 struct BodyProxy;
+struct ColliderProxy;
+
+// Hears a collider's or a body's transform move (also through a parent) and queues it for
+// the next step's sync, from whichever thread moved it.
+struct MoveWatch final : TransformWatcher {
+  void WorldPlacementChanged() override;
+  BulletWorld* world = nullptr;
+  ColliderProxy* collider = nullptr;  // one of the two
+  BodyProxy* body = nullptr;
+};
 
 // Broadphase groups: pairs that can never give a callback or a push are never formed.
 enum CollisionGroup : int {
@@ -46,6 +58,8 @@ struct ColliderProxy {
   uint64_t stamp = 0;  // a part: of the transforms between it and its body, when laid out
   std::size_t index = 0;  // in BulletWorld's list
   std::size_t watch = 0;  // in BulletWorld's watch list, while it has its own object
+  MoveWatch moves;        // on the collider's transform while it is registered
+  bool queued = false;    // its transform moved since the last sync
 };
 
 struct BodyProxy {
@@ -59,6 +73,8 @@ struct BodyProxy {
   bool inWorld = false;
   bool dirty = false;
   std::size_t index = 0;
+  MoveWatch moves;      // on the body's transform while it is registered
+  bool queued = false;  // it or one of its parts moved since the last sync
 };
 
 class BulletWorld {
@@ -82,6 +98,10 @@ class BulletWorld {
 
   // Places the Bullet objects where their transforms moved since the last step.
   void SyncFromTransforms();
+  // A watched transform moved: its collider or body is placed anew at the next sync. Any
+  // thread may call these while the main thread waits for its jobs.
+  void QueueMove(ColliderProxy& proxy);
+  void QueueMove(BodyProxy& body);
   void Step(float dt) { world_.stepSimulation(dt, 0, dt); }
   // Moves the transforms of the awake dynamic bodies to where the step put them.
   void WriteBack();
@@ -105,6 +125,11 @@ class BulletWorld {
   void FlushRebuilds();
   void Watch(ColliderProxy& proxy);
   void Unwatch(ColliderProxy& proxy);
+  // Starts or stops hearing the moves of a registered collider's or body's transform.
+  void WatchMoves(ColliderProxy& proxy);
+  void WatchMoves(BodyProxy& body);
+  void StopWatchingMoves(ColliderProxy& proxy);
+  void StopWatchingMoves(BodyProxy& body);
   // Places a watched collider's object anew after its transforms moved.
   void Resync(ColliderProxy& proxy);
   void SyncBody(BodyProxy& body);
@@ -117,13 +142,13 @@ class BulletWorld {
   btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
   std::unique_ptr<btOverlapFilterCallback> pairFilter_;
   std::vector<std::unique_ptr<ColliderProxy>> colliders_;
-  // The colliders with their own Bullet object, packed for the scan before every step.
-  struct Watched {
-    const Transform* transform;
-    uint64_t stamp;
-    ColliderProxy* proxy;
-  };
-  std::vector<Watched> watched_;
+  // The colliders with their own Bullet object; the sync places the moved ones in this order.
+  std::vector<ColliderProxy*> watched_;
+  std::mutex queueLock_;  // for moves told by job workers
+  std::vector<ColliderProxy*> movedColliders_;
+  std::vector<BodyProxy*> movedBodies_;
+  std::vector<ColliderProxy*> takenColliders_;
+  std::vector<BodyProxy*> takenBodies_;
   std::vector<std::unique_ptr<BodyProxy>> bodies_;
   std::vector<BodyProxy*> dirtyBodies_;
   std::vector<ColliderProxy*> reparented_;

@@ -16,6 +16,8 @@ class MeshRenderer final : public Renderer {
   Rgba color = Rgba::White();
 
   Bounds LocalBounds() const override;
+  // Its bounds follow the mesh kind, which a live renderer changes only with BoundsChanged.
+  bool KeepsBoundsWhileStill() const override { return true; }
 
   static void Reflect(TypeBuilder<MeshRenderer>& type);
 };

@@ -1,5 +1,7 @@
 #include "engine/render/render_system.h"
 
+#include <algorithm>
+
 #include "engine/camera/camera.h"
 #include "engine/camera/camera_system.h"
 #include "engine/frame/module_membership.h"
@@ -13,7 +15,14 @@ namespace engine {
 
 RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> backend) : backend_(std::move(backend)) {}
 
-RenderSystem::~RenderSystem() = default;
+RenderSystem::~RenderSystem() {
+  auto leave = [](Renderer& r) {
+    if (r.culling_.keeps) r.GetTransform().RemoveWatcher(r.watch_);
+    r.culling_.system = nullptr;
+  };
+  for (Renderer* r : moving_) leave(*r);
+  grid_.ForEach(leave);
+}
 
 void RenderSystem::Attach(Scene& scene) {
   scene_ = &scene;
@@ -28,14 +37,89 @@ void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
   backend_ = backend ? std::move(backend) : std::make_unique<NullRenderBackend>();
 }
 
-void RenderSystem::Add(Renderer& renderer) { renderers_.Add(renderer); }
+void RenderSystem::Add(Renderer& renderer) {
+  Renderer::Culling& c = renderer.culling_;
+  if (c.system) return;
+  c = {};
+  c.system = this;
+  c.joinOrder = joined_++;
+  c.keeps = renderer.KeepsBoundsWhileStill();
+  // A newcomer is filed once it has been bounded, unless it moves by then.
+  c.stillFrames = SETTLE_FRAMES;
+  renderer.watch_.owner = &renderer;
+  if (c.keeps) renderer.GetTransform().AddWatcher(renderer.watch_);
+  AddMoving(renderer);
+  // Back before the render step that would have told it it stopped: still seen until then.
+  if (renderer.visible_) SetShown(renderer, true);
+}
 
 void RenderSystem::Remove(Renderer& renderer) {
-  renderers_.Remove(renderer);
+  Renderer::Culling& c = renderer.culling_;
+  if (c.system != this) return;
+  if (c.keeps) renderer.GetTransform().RemoveWatcher(renderer.watch_);
+  if (c.queued) {
+    std::lock_guard lock(queueLock_);
+    std::erase(queued_, &renderer);
+    c.queued = false;
+  }
+  if (c.inGrid) {
+    Unfile(renderer);
+  } else {
+    RemoveMoving(renderer);
+  }
+  SetShown(renderer, false);
+  c.system = nullptr;
   if (!renderer.visible_) return;
   GameObject& object = renderer.GetGameObject();
   Transform* parent = object.GetTransform().Parent();
   stoppedWhileVisible_.push_back({&renderer, &object, parent ? &parent->GetGameObject() : nullptr});
+}
+
+void RenderSystem::QueueMove(Renderer& renderer) {
+  std::lock_guard lock(queueLock_);
+  if (renderer.culling_.queued) return;
+  renderer.culling_.queued = true;
+  queued_.push_back(&renderer);
+}
+
+void RenderSystem::AddMoving(Renderer& renderer) {
+  renderer.culling_.movingSlot = static_cast<uint32_t>(moving_.size());
+  moving_.push_back(&renderer);
+}
+
+void RenderSystem::RemoveMoving(Renderer& renderer) {
+  uint32_t slot = renderer.culling_.movingSlot;
+  Renderer* last = moving_.back();
+  moving_[slot] = last;
+  last->culling_.movingSlot = slot;
+  moving_.pop_back();
+  renderer.culling_.movingSlot = Renderer::NO_SLOT;
+}
+
+void RenderSystem::File(Renderer& renderer) {
+  RemoveMoving(renderer);
+  grid_.Insert(renderer);
+  ++filed_;
+}
+
+void RenderSystem::Unfile(Renderer& renderer) {
+  grid_.Remove(renderer);
+  --filed_;
+}
+
+void RenderSystem::SetShown(Renderer& renderer, bool shown) {
+  uint32_t& slot = renderer.culling_.shownSlot;
+  if (shown == (slot != Renderer::NO_SLOT)) return;
+  if (shown) {
+    slot = static_cast<uint32_t>(shown_.size());
+    shown_.push_back(&renderer);
+    return;
+  }
+  Renderer* last = shown_.back();
+  shown_[slot] = last;
+  last->culling_.shownSlot = slot;
+  shown_.pop_back();
+  slot = Renderer::NO_SLOT;
 }
 
 void RenderSystem::AddParticleSource(ParticleDrawSource& source) { particleSources_.push_back(&source); }
@@ -44,6 +128,7 @@ void RenderSystem::RemoveParticleSource(ParticleDrawSource& source) { std::erase
 
 void RenderSystem::Notify(Renderer& renderer, bool visible) {
   renderer.visible_ = visible;
+  SetShown(renderer, visible && renderer.culling_.system == this);
   TellObjectsAbove(renderer.GetGameObject(), visible, &renderer);
 }
 
@@ -87,7 +172,7 @@ void RenderSystem::TellObjectsAbove(GameObject& from, bool visible, const Render
   }
 }
 
-void RenderSystem::Render() {
+void RenderSystem::TellStopped() {
   for (std::size_t i = 0; i < stoppedWhileVisible_.size(); ++i) {
     const Stopped& stopped = stoppedWhileVisible_[i];
     if (Renderer* r = stopped.renderer.Get()) {
@@ -99,40 +184,88 @@ void RenderSystem::Render() {
     }
   }
   stoppedWhileVisible_.clear();
+}
 
+void RenderSystem::Bound(Renderer& renderer) {
+  Renderer::Culling& c = renderer.culling_;
+  // Worked out now, so the transform's next move tells again.
+  if (c.keeps) renderer.GetTransform().LocalToWorldMatrix();
+  c.bounds = renderer.WorldBounds();
+  c.stale = false;
+}
+
+void RenderSystem::TakeMoves() {
+  {
+    std::lock_guard lock(queueLock_);
+    taken_.swap(queued_);
+  }
+  // Workers tell in no fixed order; the lists below are kept in one.
+  std::sort(taken_.begin(), taken_.end(),
+            [](const Renderer* a, const Renderer* b) { return a->culling_.joinOrder < b->culling_.joinOrder; });
+  for (Renderer* r : taken_) {
+    Renderer::Culling& c = r->culling_;
+    c.queued = false;
+    if (c.inGrid) {
+      Unfile(*r);
+      AddMoving(*r);
+    }
+    c.stale = true;
+    c.stillFrames = 0;
+  }
+  taken_.clear();
+  for (std::size_t i = 0; i < moving_.size();) {
+    Renderer& r = *moving_[i];
+    Renderer::Culling& c = r.culling_;
+    if (c.stale || !c.keeps) {
+      Bound(r);
+    } else {
+      ++c.stillFrames;
+    }
+    if (c.keeps && c.stillFrames >= SETTLE_FRAMES) {
+      File(r);  // the last one takes this slot
+      continue;
+    }
+    ++i;
+  }
+}
+
+void RenderSystem::Cull() {
+  ++stamp_;
+  changes_.clear();
+  for (const ViewVolume& v : volumes_) {
+    auto test = [this, &v](Renderer& r) {
+      Renderer::Culling& c = r.culling_;
+      if (c.seenStamp == stamp_ || !v.SeesBounds(c.bounds)) return;
+      c.seenStamp = stamp_;
+      if (!r.visible_) changes_.push_back({c.joinOrder, &r, true});
+    };
+    grid_.ForEachCandidate(v, test);
+    for (Renderer* r : moving_) test(*r);
+  }
+  for (Renderer* r : shown_) {
+    if (r->culling_.seenStamp != stamp_) changes_.push_back({r->culling_.joinOrder, r, false});
+  }
+}
+
+void RenderSystem::Render() {
+  TellStopped();
   cameras_.clear();
   if (auto* system = scene_->GetServices().Find<CameraSystem>()) {
     system->Cameras().ForEach([this](Camera& c) { cameras_.push_back(&c); });
   }
   volumes_.clear();
   for (const Camera* c : cameras_) volumes_.push_back(c->Volume());
-  visible_.clear();
-  bool told = false;
-  renderers_.ForEach([this, &told](Renderer& r) {
-    bool seen = false;
-    if (!volumes_.empty()) {
-      Bounds bounds = r.WorldBounds();
-      for (const ViewVolume& v : volumes_) {
-        if (v.SeesBounds(bounds)) {
-          seen = true;
-          break;
-        }
-      }
-    }
-    if (seen != r.visible_) {
-      Notify(r, seen);
-      told = true;
-    }
-    if (seen) visible_.push_back(&r);
-  });
-  if (told) {
-    // What the notified objects did may have stopped renderers already listed.
-    visible_.clear();
-    renderers_.ForEach([this](Renderer& r) {
-      if (r.visible_) visible_.push_back(&r);
-    });
+  TakeMoves();
+  Cull();
+  // Told in the order the renderers joined. What a listener does may stop or change renderers
+  // further on, so each is looked up afresh and told only what is still news.
+  std::sort(changes_.begin(), changes_.end(),
+            [](const Change& a, const Change& b) { return a.joinOrder < b.joinOrder; });
+  for (const Change& change : changes_) {
+    Renderer* r = change.renderer.Get();
+    if (r && r->culling_.system == this && r->visible_ != change.visible) Notify(*r, change.visible);
   }
-  backend_->Draw({cameras_, visible_, particleSources_, scene_});
+  backend_->Draw({cameras_, shown_, particleSources_, scene_});
 }
 
 }  // namespace engine

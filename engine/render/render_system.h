@@ -6,15 +6,24 @@
 // An object is seen while some renderer on it or below it is seen: its components that
 // listen hear OnBecameVisible when the first of those comes into view and OnBecameInvisible
 // when the last leaves, so a component beside a model built of child renderers is told too.
+//
+// What does not move costs next to nothing: a renderer that keeps its bounds
+// (`Renderer::KeepsBoundsWhileStill`) is bounded when it joins and when its transform tells
+// it moved (also through a parent), and while it stays put it is filed in a grid
+// (visibility_grid.h), whose cells out of every view are passed over whole. A renderer that
+// moved is bounded every frame it moves and tested on its own until it has been still for
+// SETTLE_FRAMES render steps.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "engine/camera/camera.h"
-#include "engine/core/live_list.h"
 #include "engine/frame/engine_module.h"
 #include "engine/render/render_backend.h"
+#include "engine/render/visibility_grid.h"
 #include "engine/scene/ref.h"
 
 namespace engine {
@@ -27,6 +36,8 @@ class Scene;
 
 class RenderSystem final : public EngineModule {
  public:
+  static constexpr uint32_t SETTLE_FRAMES = 30;
+
   explicit RenderSystem(std::unique_ptr<RenderBackend> backend = std::make_unique<NullRenderBackend>());
   ~RenderSystem() override;
 
@@ -42,12 +53,29 @@ class RenderSystem final : public EngineModule {
   // Particle effects join while they are live; they are drawn without a visibility test.
   void AddParticleSource(ParticleDrawSource& source);
   void RemoveParticleSource(ParticleDrawSource& source);
+  // A live renderer moved or changed its shape: it is bounded again in the next render step.
+  // Any thread may call it while the main thread waits for its jobs.
+  void QueueMove(Renderer& renderer);
+
+  // For tests: how many live renderers are filed by place, and how many are tested alone.
+  std::size_t FiledCount() const { return filed_; }
+  std::size_t MovingCount() const { return moving_.size(); }
 
  private:
   void Notify(Renderer& renderer, bool visible);
   // Tells `from` and the objects above it that now see no renderer (or the first one),
   // leaving `changed` out of the count.
   void TellObjectsAbove(GameObject& from, bool visible, const Renderer* changed);
+  void TellStopped();
+  // Bounds moved renderers anew and files the ones that settled.
+  void TakeMoves();
+  void Bound(Renderer& renderer);
+  void File(Renderer& renderer);
+  void Unfile(Renderer& renderer);
+  void AddMoving(Renderer& renderer);
+  void RemoveMoving(Renderer& renderer);
+  void Cull();
+  void SetShown(Renderer& renderer, bool shown);
 
   struct Stopped {
     Ref<Renderer> renderer;
@@ -58,13 +86,26 @@ class RenderSystem final : public EngineModule {
 
   Scene* scene_ = nullptr;
   std::unique_ptr<RenderBackend> backend_;
-  LiveList<Renderer> renderers_;
+  uint64_t joined_ = 0;  // renderers that ever joined, for their order
+  uint32_t stamp_ = 0;   // render steps so far
+  VisibilityGrid grid_;
+  std::size_t filed_ = 0;
+  std::vector<Renderer*> moving_;  // bounded and tested every frame
+  std::vector<Renderer*> shown_;   // seen in the last render step (their `visible_` is set)
+  std::mutex queueLock_;           // for moves told by job workers
+  std::vector<Renderer*> queued_;
+  std::vector<Renderer*> taken_;
+  struct Change {
+    uint64_t joinOrder;
+    Ref<Renderer> renderer;
+    bool visible;
+  };
+  std::vector<Change> changes_;
   // Renderers that stopped while seen: told they are invisible in the next render step, out
   // of the deactivation that stopped them.
   std::vector<Stopped> stoppedWhileVisible_;
   std::vector<Camera*> cameras_;
   std::vector<ViewVolume> volumes_;  // the cameras' views, once per render step
-  std::vector<Renderer*> visible_;
   std::vector<ParticleDrawSource*> particleSources_;
   std::vector<Ref<Component>> notified_;
 };

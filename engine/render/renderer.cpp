@@ -9,6 +9,12 @@ namespace engine {
 
 Renderer::~Renderer() = default;
 
+void Renderer::MoveWatch::WorldPlacementChanged() { owner->culling_.system->QueueMove(*owner); }
+
+void Renderer::BoundsChanged() {
+  if (culling_.system) culling_.system->QueueMove(*this);
+}
+
 Material& Renderer::GetMaterial() {
   if (!instance_) {
     if (Material* shared = material.Get()) {

@@ -3,14 +3,18 @@
 // system whether any camera sees it (the components on its object are told as it changes).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/bounds.h"
 #include "engine/render/material.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
+#include "engine/scene/transform.h"
 
 namespace engine {
+
+class RenderSystem;
 
 class Renderer : public Component {
  public:
@@ -30,6 +34,14 @@ class Renderer : public Component {
   virtual Bounds LocalBounds() const = 0;
   // Local bounds through the transform; renderers placed in world space override it.
   virtual Bounds WorldBounds() const;
+  // True when the world bounds change only with the transform's placement, because what else
+  // they depend on (a mesh kind, a sprite) is set before the renderer goes live: the render
+  // system then keeps them from one move to the next, and files a renderer that stays put by
+  // its place. Others (a line's points, a text) are bounded anew every frame.
+  virtual bool KeepsBoundsWhileStill() const { return false; }
+  // For a renderer that keeps its bounds: what they depend on besides the transform changed
+  // while it was live.
+  void BoundsChanged();
 
   void OnEnable() override;
   void OnDisable() override;
@@ -38,8 +50,37 @@ class Renderer : public Component {
 
  private:
   friend class RenderSystem;
+  friend class VisibilityGrid;
+
+  // Hears the transform move and tells the render system, from whichever thread moved it.
+  struct MoveWatch final : TransformWatcher {
+    void WorldPlacementChanged() override;
+    Renderer* owner = nullptr;
+  };
+  static constexpr uint32_t NO_SLOT = UINT32_MAX;
+  // What the render system keeps of a renderer while it is live there.
+  struct Culling {
+    RenderSystem* system = nullptr;
+    Bounds bounds;            // in the world, as of the last time it was bounded
+    uint64_t joinOrder = 0;   // the order renderers joined in, for telling them in that order
+    uint32_t seenStamp = 0;   // the render step that last saw it
+    uint32_t stillFrames = 0;
+    uint32_t movingSlot = NO_SLOT;  // in the render system's list of renderers bounded every frame
+    uint32_t shownSlot = NO_SLOT;   // in its list of renderers seen
+    bool keeps = false;       // KeepsBoundsWhileStill, as it was on joining
+    bool queued = false;      // a move is waiting for the next render step
+    bool stale = true;        // moved since it was bounded
+    // Where the grid filed it: a range of cells, or its list of wide renderers.
+    bool inGrid = false;
+    bool wide = false;
+    uint32_t wideSlot = NO_SLOT;
+    int32_t cellX0 = 0, cellZ0 = 0, cellX1 = 0, cellZ1 = 0;
+  };
+
   std::unique_ptr<Material> instance_;
   bool visible_ = false;
+  MoveWatch watch_;
+  Culling culling_;
 };
 
 }  // namespace engine

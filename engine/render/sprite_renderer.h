@@ -14,6 +14,8 @@ class SpriteRenderer final : public Renderer {
 
   void SetColor(Rgba value) { color = value; }
   Bounds LocalBounds() const override;
+  // Its bounds follow the sprite, which a live renderer changes only with BoundsChanged.
+  bool KeepsBoundsWhileStill() const override { return true; }
 
   static void Reflect(TypeBuilder<SpriteRenderer>& type);
 };

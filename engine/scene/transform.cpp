@@ -27,7 +27,23 @@ void Transform::InvalidateWorld() {
   // A load and a store, not an exchange: one writer per subtree, and no locked instruction.
   if (worldStale_.load(std::memory_order_relaxed)) return;
   worldStale_.store(true, std::memory_order_relaxed);
+  for (TransformWatcher* w = watchers_; w; w = w->nextWatcher_) w->WorldPlacementChanged();
   for (Transform* child : children_) child->InvalidateWorld();
+}
+
+void Transform::AddWatcher(TransformWatcher& watcher) const {
+  watcher.nextWatcher_ = watchers_;
+  watchers_ = &watcher;
+}
+
+void Transform::RemoveWatcher(TransformWatcher& watcher) const {
+  for (TransformWatcher** link = &watchers_; *link; link = &(*link)->nextWatcher_) {
+    if (*link == &watcher) {
+      *link = watcher.nextWatcher_;
+      watcher.nextWatcher_ = nullptr;
+      return;
+    }
+  }
 }
 
 const Mat4& Transform::LocalToWorldMatrix() const {

@@ -2,7 +2,8 @@
 // the hierarchy. The world matrix is worked out from the parents when asked for and kept
 // until this transform or one above it changes. A change marks the transform's subtree
 // only, so workers may each write the local placement of their own transforms (whose
-// subtrees do not overlap) while nothing reads world placements.
+// subtrees do not overlap) while nothing reads world placements. Watchers (the render system,
+// physics) hear when a world placement goes stale, so they visit only what moved.
 #pragma once
 
 #include <atomic>
@@ -17,6 +18,21 @@
 #include "engine/scene/component.h"
 
 namespace engine {
+
+// Told when a watched transform's world placement may have changed (it or a parent moved or
+// was reparented), the first time after the placement was last worked out
+// (`LocalToWorldMatrix`). A watcher that reads the matrix after each tell therefore hears of
+// every move, and a transform that moves many times between reads tells once. Tells can come
+// from job workers, each moving its own transforms.
+class TransformWatcher {
+ public:
+  virtual ~TransformWatcher() = default;
+  virtual void WorldPlacementChanged() = 0;
+
+ private:
+  friend class Transform;
+  TransformWatcher* nextWatcher_ = nullptr;
+};
 
 class Transform final : public Component {
  public:
@@ -67,8 +83,9 @@ class Transform final : public Component {
   // Grows with every change of this transform's local placement or parent, so a reader
   // (physics) finds out cheaply whether a world placement can have moved since it looked.
   uint32_t Version() const { return version_; }
-  // For scans over many transforms in a row: asks for the version's memory ahead of use.
-  void PrefetchVersion() const { __builtin_prefetch(&version_); }
+  // Main thread only, while no job runs. A watcher leaves before it or the transform goes.
+  void AddWatcher(TransformWatcher& watcher) const;
+  void RemoveWatcher(TransformWatcher& watcher) const;
 
   Transform* Parent() const { return parent_; }
   // Moves the object under `parent` (nullptr: the scene root). With `worldPositionStays`
@@ -109,6 +126,7 @@ class Transform final : public Component {
   Vec3 localScale_ = Vec3::One();
   std::optional<Vec3> eulerHint_;
   std::vector<Transform*> children_;
+  mutable TransformWatcher* watchers_ = nullptr;
   mutable Mat4 world_;
 };
 

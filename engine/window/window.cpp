@@ -17,6 +17,8 @@ namespace engine {
 namespace {
 
 constexpr Uint32 SUBSYSTEMS = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+// A frame not drawn by then is not waited for any longer: the game goes on.
+constexpr GLuint64 FRAME_WAIT_NANOSECONDS = 5'000'000'000ull;
 
 // Sanitizer builds only. SDL, EGL and Mesa keep some of what they allocate while a window and
 // its context are made, and the driver's shader compiler what it sets up at the first draw,
@@ -102,6 +104,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
   [[maybe_unused]] DriverStartUnchecked unchecked;
   if (!StartVideo(settings.offscreen, error)) return nullptr;
   std::unique_ptr<Window> window(new Window());
+  window->offscreen_ = settings.offscreen;
   RequestContext();
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings.resizable && !settings.offscreen) flags |= SDL_WINDOW_RESIZABLE;
@@ -130,6 +133,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
 }
 
 Window::~Window() {
+  if (previousFrame_) glDeleteSync(static_cast<GLsync>(previousFrame_));
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SUBSYSTEMS);
@@ -205,7 +209,17 @@ const WindowEvents& Window::PumpEvents() {
   return events_;
 }
 
-void Window::Present() { SDL_GL_SwapWindow(window_); }
+void Window::Present() {
+  SDL_GL_SwapWindow(window_);
+  if (!offscreen_) return;
+  // One frame in flight: the driver may draw this one while the game builds the next.
+  if (previousFrame_) {
+    auto fence = static_cast<GLsync>(previousFrame_);
+    glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, FRAME_WAIT_NANOSECONDS);
+    glDeleteSync(fence);
+  }
+  previousFrame_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
 
 void Window::ReadGameArea(std::vector<uint8_t>& rgba) const {
   const Letterbox& box = letterbox_;

@@ -49,7 +49,8 @@ class Window {
 
   // Everything that happened since the last pump; valid until the next one.
   const WindowEvents& PumpEvents();
-  // Shows the frame drawn (swaps buffers).
+  // Shows the frame drawn (swaps buffers). Offscreen, where no display paces the game, it
+  // then waits until the frame before has been drawn, so frames do not pile up in the driver.
   void Present();
 
   // The game area of the frame drawn and not yet presented, 8-bit RGBA, rows from the bottom.
@@ -63,6 +64,8 @@ class Window {
 
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
+  bool offscreen_ = false;
+  void* previousFrame_ = nullptr;  // offscreen: the fence after the last frame presented
   bool mouseInWindow_ = false;
   Letterbox letterbox_;
   std::string glDescription_;

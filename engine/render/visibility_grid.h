@@ -1,0 +1,66 @@
+// VisibilityGrid: the render system's renderers that stay put, filed by where they are in
+// square cells over the ground (x and z), so a view visits only the renderers of the cells
+// it reaches. A cell keeps the box around everything filed in it; a renderer across many
+// cells (a ground plane) is kept apart and offered to every view.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/camera/camera.h"
+#include "engine/core/bounds.h"
+#include "engine/render/renderer.h"
+
+namespace engine {
+
+class VisibilityGrid {
+ public:
+  static constexpr float CELL_SIZE = 16.0f;
+  // A renderer reaching over more cells than this is wide: kept in a list of its own.
+  static constexpr int MOST_CELLS = 16;
+
+  // Files `renderer` by the world bounds it was last bounded with.
+  void Insert(Renderer& renderer);
+  void Remove(Renderer& renderer);
+
+  // Offers `visit` every renderer in the cells whose box `view` sees, and every wide one; a
+  // renderer across several such cells is offered once per cell.
+  template <class F>
+  void ForEachCandidate(const ViewVolume& view, F&& visit) const {
+    for (Renderer* r : wide_) visit(*r);
+    for (const Cell& cell : cells_) {
+      if (cell.members.empty() || !view.SeesBounds(cell.box)) continue;
+      for (Renderer* r : cell.members) visit(*r);
+    }
+  }
+  template <class F>
+  void ForEach(F&& visit) const {
+    for (Renderer* r : wide_) visit(*r);
+    for (const Cell& cell : cells_) {
+      for (Renderer* r : cell.members) {
+        if (r->culling_.cellX0 == cell.x && r->culling_.cellZ0 == cell.z) visit(*r);
+      }
+    }
+  }
+  std::size_t CellCount() const { return cells_.size(); }
+
+ private:
+  struct Cell {
+    int32_t x = 0;
+    int32_t z = 0;
+    Bounds box;  // around every member filed since the cell was last empty
+    std::vector<Renderer*> members;
+  };
+  static uint64_t Key(int32_t x, int32_t z) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(z);
+  }
+  Cell& CellAt(int32_t x, int32_t z);
+
+  std::vector<Cell> cells_;
+  std::unordered_map<uint64_t, uint32_t> index_;  // a cell's key to its place in cells_
+  std::vector<Renderer*> wide_;
+};
+
+}  // namespace engine

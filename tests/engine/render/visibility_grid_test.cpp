@@ -1,0 +1,238 @@
+// Visibility of renderers that stay put (filed by place) and of those that move: whatever the
+// render system keeps between frames, what it sees must be what a test of every renderer's
+// bounds against every view sees.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/camera/camera.h"
+#include "engine/camera/camera_system.h"
+#include "engine/core/random.h"
+#include "engine/frame/frame_driver.h"
+#include "engine/platform/job_system.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_system.h"
+#include "engine/render/visibility_grid.h"
+
+using engine::GameObject;
+using engine::MeshRenderer;
+using engine::Quat;
+using engine::Transform;
+using engine::Vec3;
+
+namespace {
+
+constexpr float FRAME = 0.02f;
+constexpr int SETTLE = static_cast<int>(engine::RenderSystem::SETTLE_FRAMES);
+
+class VisibilityGridTest : public ::testing::Test {
+ protected:
+  engine::FrameDriver driver;
+  engine::CameraSystem& cameras = driver.AddModule<engine::CameraSystem>();
+  engine::RenderSystem& render = driver.AddModule<engine::RenderSystem>();
+  engine::Scene& scene = driver.GetScene();
+  GameObject& cameraObject = scene.CreateObject("camera");
+  engine::Camera& camera = cameraObject.AddComponent<engine::Camera>();
+
+  VisibilityGridTest() { camera.farClipPlane = 100.0f; }
+
+  MeshRenderer& Box(Vec3 position, Transform* parent = nullptr) {
+    GameObject& o = scene.CreateObject("box", parent);
+    o.GetTransform().SetPosition(position);
+    return o.AddComponent<MeshRenderer>();
+  }
+  // Enough frames for every renderer that stays put to be filed by place.
+  void Settle() { driver.Run(SETTLE + 1, FRAME); }
+  // What every renderer should read: its bounds now against every live camera's view.
+  static bool SeenByAll(const std::vector<engine::Camera*>& all, const engine::Renderer& r) {
+    for (const engine::Camera* c : all) {
+      if (c->Volume().SeesBounds(r.WorldBounds())) return true;
+    }
+    return false;
+  }
+};
+
+// Moves that reach a renderer's world placement without touching its own transform.
+struct ParentMove {
+  const char* name;
+  bool settledFirst;
+  // Moves the model out of the view: the renderer is on `child`, under `parent`, under `top`.
+  void (*move)(Transform& top, Transform& parent, Transform& child, Transform& elsewhere);
+};
+
+class ParentMoves : public VisibilityGridTest, public ::testing::WithParamInterface<ParentMove> {};
+
+TEST_P(ParentMoves, ARendererMovedFromAboveIsCulledWhereItIsNow) {
+  const ParentMove& c = GetParam();
+  GameObject& top = scene.CreateObject("top");
+  GameObject& parent = scene.CreateObject("parent", &top.GetTransform());
+  GameObject& elsewhere = scene.CreateObject("elsewhere");
+  elsewhere.GetTransform().SetPosition({0, 0, -50});
+  MeshRenderer& r = Box({0, 0, 10}, &parent.GetTransform());
+  if (c.settledFirst) {
+    Settle();
+    ASSERT_EQ(render.FiledCount(), 1u);
+  } else {
+    driver.Step(FRAME);
+  }
+  ASSERT_TRUE(r.IsVisible());
+  c.move(top.GetTransform(), parent.GetTransform(), r.GetTransform(), elsewhere.GetTransform());
+  driver.Step(FRAME);
+  EXPECT_FALSE(r.IsVisible()) << "now at " << r.GetTransform().Position().z;
+  // And back into view after standing still out of it long enough to be filed there.
+  Settle();
+  top.GetTransform().SetParent(nullptr);
+  parent.GetTransform().SetParent(&top.GetTransform(), false);
+  r.GetTransform().SetParent(&parent.GetTransform(), false);
+  top.GetTransform().SetPositionAndRotation({}, Quat::Identity());
+  parent.GetTransform().SetPositionAndRotation({}, Quat::Identity());
+  r.GetTransform().SetPosition({0, 0, 10});
+  driver.Step(FRAME);
+  EXPECT_TRUE(r.IsVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ParentMoves,
+    ::testing::Values(
+        ParentMove{"ParentMovesBehind", false, [](Transform&, Transform& p, Transform&, Transform&) { p.SetPosition({0, 0, -30}); }},
+        ParentMove{"SettledParentMovesBehind", true, [](Transform&, Transform& p, Transform&, Transform&) { p.SetPosition({0, 0, -30}); }},
+        ParentMove{"SettledGrandparentMovesAside", true,
+                   [](Transform& top, Transform&, Transform&, Transform&) { top.SetPosition({300, 0, 0}); }},
+        ParentMove{"SettledGrandparentTurnsAround", true,
+                   [](Transform& top, Transform&, Transform&, Transform&) { top.SetRotation(Quat::Euler({0, 180, 0})); }},
+        ParentMove{"SettledParentGrowsAway", true,
+                   [](Transform&, Transform& p, Transform&, Transform&) { p.SetLocalScale({1, 1, 20}); }},
+        ParentMove{"SettledRendererTakenUnderAnotherParent", true,
+                   [](Transform&, Transform&, Transform& r, Transform& e) { r.SetParent(&e, false); }}),
+    [](const ::testing::TestParamInfo<ParentMove>& c) { return std::string(c.param.name); });
+
+TEST_F(VisibilityGridTest, AFiledRendererThatStartsMovingLeavesItsCellsAndIsFiledAgainWhereItStops) {
+  MeshRenderer& r = Box({0, 0, 10});
+  MeshRenderer& neighbour = Box({1, 0, 10});
+  Settle();
+  ASSERT_EQ(render.FiledCount(), 2u);
+  // It runs off along the x axis, out of the view and through many cells.
+  for (int i = 1; i <= 20; ++i) {
+    r.GetTransform().SetPosition({i * 10.0f, 0, 10});
+    driver.Step(FRAME);
+    EXPECT_EQ(r.IsVisible(), i * 10.0f < 10.0f) << "at x " << i * 10.0f;
+  }
+  EXPECT_EQ(render.MovingCount(), 1u);
+  EXPECT_EQ(render.FiledCount(), 1u);
+  EXPECT_TRUE(neighbour.IsVisible()) << "its old cell still holds the neighbour";
+  Settle();
+  EXPECT_EQ(render.FiledCount(), 2u);
+  EXPECT_FALSE(r.IsVisible());
+  // The camera turns to where it stopped: seen there, and not where it was.
+  cameraObject.GetTransform().SetPosition({200, 0, 0});
+  driver.Step(FRAME);
+  EXPECT_TRUE(r.IsVisible());
+  EXPECT_FALSE(neighbour.IsVisible());
+}
+
+// Random boxes of random sizes (some far wider than a cell) and views in every direction:
+// the render system sees exactly what testing every renderer sees, settled or not.
+TEST_F(VisibilityGridTest, WhatIsSeenIsWhatTestingEveryRendererSees) {
+  engine::Random random(7);
+  std::vector<MeshRenderer*> all;
+  for (int i = 0; i < 600; ++i) {
+    MeshRenderer& r = Box({random.Range(-150.0f, 150.0f), random.Range(-5.0f, 5.0f), random.Range(-150.0f, 150.0f)});
+    float size = i % 50 == 0 ? random.Range(40.0f, 400.0f) : random.Range(0.2f, 6.0f);
+    r.GetTransform().SetLocalScale({size, random.Range(0.2f, 3.0f), random.Range(0.2f, 6.0f)});
+    r.GetTransform().SetRotation(Quat::Euler({0, random.Range(0.0f, 360.0f), 0}));
+    if (i % 7 == 0) r.mesh = engine::MeshKind::Plane;
+    all.push_back(&r);
+  }
+  GameObject& second = scene.CreateObject("second camera");
+  engine::Camera& secondCamera = second.AddComponent<engine::Camera>();
+  secondCamera.farClipPlane = 40.0f;
+  std::vector<engine::Camera*> live{&camera, &secondCamera};
+  for (int view = 0; view < 40; ++view) {
+    if (view == 20) Settle();
+    if (view % 5 == 0) {
+      // Some move, as props knocked about do.
+      for (int i = 0; i < 10; ++i) {
+        Transform& t = all[static_cast<std::size_t>(random.Range(0, 600))]->GetTransform();
+        t.SetPosition(t.Position() + Vec3{random.Range(-30.0f, 30.0f), 0, random.Range(-30.0f, 30.0f)});
+      }
+    }
+    cameraObject.GetTransform().SetPositionAndRotation(
+        {random.Range(-100.0f, 100.0f), random.Range(0.0f, 20.0f), random.Range(-100.0f, 100.0f)},
+        Quat::Euler({random.Range(-30.0f, 60.0f), random.Range(0.0f, 360.0f), 0}));
+    second.GetTransform().SetPositionAndRotation({0, 2, 0}, Quat::Euler({0, view * 9.0f, 0}));
+    driver.Step(FRAME);
+    int seen = 0;
+    for (const MeshRenderer* r : all) {
+      ASSERT_EQ(r->IsVisible(), SeenByAll(live, *r)) << "view " << view << ", box at " << r->GetTransform().Position().x
+                                                     << ", " << r->GetTransform().Position().z;
+      seen += r->IsVisible() ? 1 : 0;
+    }
+    EXPECT_GT(seen, 0) << "view " << view;
+  }
+  EXPECT_GT(render.FiledCount(), 500u);
+}
+
+TEST_F(VisibilityGridTest, AFiledRendererWhoseShapeChangesIsBoundedAgainWhenItSaysSo) {
+  // A box just beside the view; as a plane (10 × 10) it reaches into it.
+  MeshRenderer& r = Box({12, 0, 20});
+  Settle();
+  ASSERT_FALSE(r.IsVisible());
+  r.mesh = engine::MeshKind::Plane;
+  r.BoundsChanged();
+  driver.Step(FRAME);
+  EXPECT_TRUE(r.IsVisible());
+}
+
+TEST_F(VisibilityGridTest, ALineWhosePointsMoveIsCulledEveryFrameWithoutAMove) {
+  GameObject& o = scene.CreateObject("line");
+  auto& line = o.AddComponent<engine::LineRenderer>();
+  line.positions = {{-50, 0, -10}, {-49, 0, -10}};
+  Settle();
+  EXPECT_FALSE(line.IsVisible());
+  line.SetPosition(1, {0, 0, 10});
+  driver.Step(FRAME);
+  EXPECT_TRUE(line.IsVisible());
+}
+
+// Moved by job workers: each tells the render system from its own thread.
+TEST_F(VisibilityGridTest, RenderersMovedByJobWorkersAreCulledWhereTheyAreNow) {
+  engine::JobSystem jobs(3);
+  std::vector<Transform*> moved;
+  for (int i = 0; i < 1200; ++i) {
+    GameObject& holder = scene.CreateObject("holder");
+    holder.GetTransform().SetPosition({0, 0, 10.0f + 0.01f * i});
+    moved.push_back(&Box({0, 0, 10.0f + 0.01f * i}, &holder.GetTransform()).GetTransform());
+  }
+  Settle();
+  engine::TransformAccessArray set(moved);
+  // Every other one goes out of the view, behind the camera.
+  jobs.RunOnTransforms(set, [](int index, engine::TransformAccess& t) {
+    if (index % 2 == 0) t.SetLocalPosition({0, 0, -40});
+  });
+  driver.Step(FRAME);
+  for (std::size_t i = 0; i < moved.size(); ++i) {
+    ASSERT_EQ(moved[i]->GetGameObject().GetComponent<MeshRenderer>()->IsVisible(), i % 2 == 1) << i;
+  }
+}
+
+TEST_F(VisibilityGridTest, ARendererThatLeavesWhileFiledIsToldAndGoesFromItsCells) {
+  MeshRenderer& r = Box({0, 0, 10});
+  Settle();
+  ASSERT_TRUE(r.IsVisible());
+  r.SetEnabled(false);
+  driver.Step(FRAME);
+  EXPECT_FALSE(r.IsVisible());
+  EXPECT_EQ(render.FiledCount(), 0u);
+  r.GetTransform().SetPosition({0, 0, 20});
+  r.SetEnabled(true);
+  driver.Step(FRAME);
+  EXPECT_TRUE(r.IsVisible());
+  scene.DestroyImmediate(r.GetGameObject());
+  driver.Step(FRAME);
+  EXPECT_EQ(render.FiledCount() + render.MovingCount(), 0u);
+}
+
+}  // namespace
