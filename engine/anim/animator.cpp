@@ -38,7 +38,7 @@ void Animator::EnsureBound() {
   if (isBound_ && bound_ == controller_.Handle()) return;
   isBound_ = true;
   bound_ = controller_.Handle();
-  ids_.clear();
+  table_.clear();
   values_.clear();
   transitions_.clear();
   speedParameters_.clear();
@@ -46,8 +46,17 @@ void Animator::EnsureBound() {
   stateTime_ = transitionTime_ = transitionDuration_ = 0.0f;
   AnimatorController* c = controller_.Get();
   if (!c) return;
-  for (const AnimatorParameter& p : c->parameters) {
-    ids_.push_back(NameHash(p.name));
+  std::size_t slots = 1;
+  while (slots < 2 * c->parameters.size()) slots *= 2;
+  table_.resize(slots);
+  for (std::size_t i = 0; i < c->parameters.size(); ++i) {
+    const AnimatorParameter& p = c->parameters[i];
+    const int32_t id = NameHash(p.name);
+    if (IndexOf(id) < 0) {
+      std::size_t at = static_cast<uint32_t>(id) & (slots - 1);
+      while (table_[at].index >= 0) at = (at + 1) & (slots - 1);
+      table_[at] = {id, static_cast<int>(i)};
+    }
     values_.push_back({p.defaultFloat, p.defaultInt, p.defaultBool && p.type == AnimatorParameterType::Bool});
   }
   // Broken names were reported when the controller was loaded; here they are skipped.
@@ -82,8 +91,8 @@ Animator::Value* Animator::Find(int32_t id, std::string_view name, AnimatorParam
     }
     return nullptr;
   }
-  for (std::size_t i = 0; i < ids_.size(); ++i) {
-    if (ids_[i] != id) continue;
+  const int i = IndexOf(id);
+  if (i >= 0) {
     AnimatorParameterType type = c->parameters[i].type;
     if (type == kind || (kind == BOOL && type == TRIGGER)) return &values_[i];
     if (c->FirstMissingReport(id)) {
@@ -97,6 +106,15 @@ Animator::Value* Animator::Find(int32_t id, std::string_view name, AnimatorParam
                  described());
   }
   return nullptr;
+}
+
+int Animator::IndexOf(int32_t id) const {
+  if (table_.empty()) return -1;
+  const std::size_t mask = table_.size() - 1;
+  for (std::size_t at = static_cast<uint32_t>(id) & mask;; at = (at + 1) & mask) {
+    if (table_[at].index < 0) return -1;
+    if (table_[at].id == id) return table_[at].index;
+  }
 }
 
 const AnimatorState* Animator::CurrentState() const {
@@ -191,13 +209,15 @@ void Animator::Enter(int state, const BoundTransition* through) {
   stateTime_ = 0.0f;
   transitionTime_ = 0.0f;
   transitionDuration_ = through ? through->source->duration : 0.0f;
-  // A behaviour may change anything, this animator's controller and life included.
+  // A behaviour may change anything, this animator's controller and life and the state's
+  // list included, so the list is read by index afresh for each one rather than copied.
   Ref<Animator> self = this;
   Ref<AnimatorController> controller = controller_;
-  std::vector<Ref<StateBehaviour>> behaviours = controller_->states[state].behaviours;
-  for (const Ref<StateBehaviour>& behaviour : behaviours) {
-    if (!self || self->controller_ != controller) return;
-    if (StateBehaviour* b = behaviour.Get()) b->OnStateEnter(*this);
+  for (std::size_t i = 0;; ++i) {
+    AnimatorController* c = controller.Get();
+    if (!self || !c || self->controller_ != controller) return;
+    if (state >= static_cast<int>(c->states.size()) || i >= c->states[state].behaviours.size()) return;
+    if (StateBehaviour* b = c->states[state].behaviours[i].Get()) b->OnStateEnter(*this);
   }
 }
 

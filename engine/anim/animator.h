@@ -107,6 +107,8 @@ class Animator final : public Component {
   // The parameter's value when it exists with that kind (a bool read also takes a
   // trigger); nullptr, with a warning, when not.
   Value* Find(int32_t id, std::string_view name, AnimatorParameterType kind);
+  // The parameter's index by its id, from the table; -1 for none.
+  int IndexOf(int32_t id) const;
   void EnsureBound();
   bool Holds(const BoundTransition& transition) const;
   void Enter(int state, const BoundTransition* through);
@@ -115,7 +117,13 @@ class Animator final : public Component {
   ObjectHandle bound_;  // the controller the tables below were built from
   bool isBound_ = false;
   bool warnedNoController_ = false;
-  std::vector<int32_t> ids_;
+  struct Slot {
+    int32_t id = 0;
+    int index = -1;  // -1: empty
+  };
+  // Open addressing by the id's low bits, at most half full; the first parameter of a name
+  // holds it, as the controller's own lookups do.
+  std::vector<Slot> table_;
   std::vector<Value> values_;
   std::vector<BoundTransition> transitions_;
   std::vector<int> speedParameters_;  // per state, -1 for none

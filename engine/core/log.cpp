@@ -36,9 +36,11 @@ const char* LogLevelName(LogLevel level) {
   return "?";
 }
 
+bool Log::Shows(LogLevel level) { return level >= State().minimum.load(std::memory_order_relaxed); }
+
 void Log::Write(LogLevel level, std::string_view message) {
+  if (!Shows(level)) return;
   LogState& state = State();
-  if (level < state.minimum.load(std::memory_order_relaxed)) return;
   std::lock_guard lock(state.mutex);
   if (state.sink) state.sink(level, message);
 }
@@ -52,6 +54,8 @@ Log::Sink Log::SetSink(Sink sink) {
 }
 
 void Log::SetMinimumLevel(LogLevel level) { State().minimum.store(level, std::memory_order_relaxed); }
+
+LogLevel Log::MinimumLevel() { return State().minimum.load(std::memory_order_relaxed); }
 
 LogCapture::LogCapture() {
   previous_ = Log::SetSink([this](LogLevel level, std::string_view message) {

@@ -32,6 +32,10 @@ class Log {
   static Sink SetSink(Sink sink);
   // Messages below this level are dropped before reaching the sink (the game keeps information lines for --verbose).
   static void SetMinimumLevel(LogLevel level);
+  static LogLevel MinimumLevel();
+  // Whether a message of this level would reach the sink; a line built from parts is only
+  // built when it would, so a dropped line costs no allocation.
+  static bool Shows(LogLevel level);
 };
 
 // Collects every log line while it lives; restores the previous sink afterwards.

@@ -58,10 +58,10 @@ void ParticleEffect::Clear(bool withChildren) {
 
 bool ParticleEffect::IsPlaying(bool withChildren) const {
   if (playing_ || !withChildren) return playing_;
-  for (const ParticleEffect* effect : GetComponentsInChildren<ParticleEffect>()) {
-    if (effect->playing_) return true;
-  }
-  return false;
+  bool any = false;
+  GetGameObject().ForEachComponentInChildren<ParticleEffect>(
+      [&any](const ParticleEffect& effect) { any = any || effect.playing_; });
+  return any;
 }
 
 void ParticleEffect::StartCycle() {
@@ -74,6 +74,8 @@ void ParticleEffect::StartCycle() {
 }
 
 void ParticleEffect::Emit(int count) {
+  // The buffer takes its whole size once, so cycles never grow it.
+  if (particles_.capacity() < static_cast<std::size_t>(std::max(maxParticles, 0))) particles_.reserve(maxParticles);
   const Vec3 origin = GetTransform().Position();
   for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
     Vec3 direction = RandomDirection(random_);
@@ -100,6 +102,8 @@ void ParticleEffect::EmitDue(float from, float to) {
 void ParticleEffect::AppendParticles(std::vector<DrawnParticle>& out) const {
   for (const Particle& p : particles_) out.push_back({p.position, p.color, p.size});
 }
+
+void ParticleEffect::Awake() { particles_.reserve(std::max(maxParticles, 0)); }
 
 void ParticleEffect::OnEnable() {
   if (auto* render = GetServices().Find<RenderSystem>()) render->AddParticleSource(*this);

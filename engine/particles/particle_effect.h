@@ -69,6 +69,7 @@ class ParticleEffect final : public Component, public ParticleDrawSource {
 
   void AppendParticles(std::vector<DrawnParticle>& out) const override;
 
+  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;

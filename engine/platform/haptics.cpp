@@ -24,9 +24,12 @@ const char* HapticKindName(HapticKind kind) {
   return name ? name->c_str() : "?";
 }
 
-void LogHapticsBackend::Play(HapticKind kind) { Log::Info(std::string("Haptics: ") + HapticKindName(kind)); }
+void LogHapticsBackend::Play(HapticKind kind) {
+  if (Log::Shows(LogLevel::Info)) Log::Info(std::string("Haptics: ") + HapticKindName(kind));
+}
 
 void LogHapticsBackend::PlayContinuous(float intensity, float sharpness, float duration) {
+  if (!Log::Shows(LogLevel::Info)) return;
   char line[128];
   std::snprintf(line, sizeof line, "Haptics: continuous intensity %.2f sharpness %.2f for %.2f s", intensity,
                 sharpness, duration);

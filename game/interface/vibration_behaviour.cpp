@@ -17,7 +17,9 @@ void VibrationBehaviour::Start() {
 void VibrationBehaviour::StartVibration(engine::HapticKind kind) {
   if (!vibrationStatus || !vibrationStatus->GetValue()) return;
   if (engine::Haptics* haptics = HapticsFacility()) haptics->Play(kind);
-  engine::Log::Info(std::string("Vibration ") + engine::HapticKindName(kind));
+  if (engine::Log::Shows(engine::LogLevel::Info)) {
+    engine::Log::Info(std::string("Vibration ") + engine::HapticKindName(kind));
+  }
 }
 
 void VibrationBehaviour::StartLoop() { CustomLoop(loopInstensity, loopSharpness, loopDuration); }

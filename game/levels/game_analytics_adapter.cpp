@@ -23,7 +23,7 @@ void GameAnalyticsAdapter::Report(engine::ProgressionStatus status, const char* 
   std::string s2 = GetUserProgression2();
   std::string s3 = GetUserProgression3();
   if (auto* analytics = GetServices().Find<engine::Analytics>()) analytics->AddProgressionEvent(status, s1, s2, s3);
-  engine::Log::Info(logPrefix + s1 + " " + s2 + " " + s3);
+  if (engine::Log::Shows(engine::LogLevel::Info)) engine::Log::Info(logPrefix + s1 + " " + s2 + " " + s3);
 }
 
 std::string GameAnalyticsAdapter::GetUserProgression1() {

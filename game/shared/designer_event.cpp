@@ -32,8 +32,8 @@ std::string NearestOperation(const engine::TypeInfo& type, std::string_view name
 }
 
 // The first of Bindable(type, name) that `fits`. It walks the registry in place rather than
-// listing the overloads: events resolve their bindings on every raise, in frames that must
-// not allocate.
+// listing the overloads: a binding is resolved again in a frame of play when its target
+// changes, and such frames must not allocate.
 template <class Fits>
 const OperationInfo* FirstBindable(const engine::TypeInfo& type, std::string_view name, Fits fits) {
   for (const engine::TypeInfo* t = &type; t; t = t->base) {
@@ -64,12 +64,23 @@ const OperationInfo* DesignerEventBase::Resolve(const EventBinding& binding, con
   return eventValue ? WithArgument(type, binding.operation, *eventValue) : nullptr;
 }
 
+const OperationInfo* DesignerEventBase::Resolved(const EventBinding& binding, const ValueType* eventValue) {
+  ResolvedOperation& kept = binding.resolved;
+  const ValueType* argument = binding.argument.HasValue() ? binding.argument.Type() : nullptr;
+  if (kept.operation && kept.target == binding.target.Handle() && kept.argument == argument &&
+      kept.eventValue == eventValue && kept.operation->name == binding.operation) {
+    return kept.operation;
+  }
+  kept = {binding.target.Handle(), argument, eventValue, Resolve(binding, eventValue)};
+  return kept.operation;
+}
+
 bool DesignerEventBase::AddBinding(Object& target, std::string operation) {
   return AddBinding(target, std::move(operation), engine::OwnedValue());
 }
 
 bool DesignerEventBase::AddBinding(Object& target, std::string operation, engine::OwnedValue argument) {
-  EventBinding binding{engine::Ref<Object>(target), std::move(operation), std::move(argument)};
+  EventBinding binding{engine::Ref<Object>(target), std::move(operation), std::move(argument), {}};
   // The event's own value type is not known here; a one-argument operation without a fixed
   // argument is accepted and checked when the event is invoked.
   const engine::TypeInfo& type = target.Type();
@@ -90,7 +101,7 @@ void DesignerEventBase::InvokeAll(const ValueType* valueType, const void* value)
     const EventBinding& binding = bindings_[i];
     Object* target = binding.target.Get();
     if (!target) continue;
-    const OperationInfo* op = Resolve(binding, valueType);
+    const OperationInfo* op = Resolved(binding, valueType);
     if (!op) continue;
     const void* argument = nullptr;
     if (op->argument) argument = binding.argument.HasValue() ? binding.argument.Data() : value;
@@ -195,7 +206,7 @@ void LoadBinding(const Json& json, DesignerEventBase& event, const ValueType* ev
                    engine::DidYouMean(nearest));
     return;
   }
-  EventBinding binding{target, name, engine::OwnedValue()};
+  EventBinding binding{target, name, engine::OwnedValue(), {}};
   if (json.contains("argument")) {
     std::vector<const OperationInfo*> withArg;
     for (const OperationInfo* op : ops) {

@@ -22,10 +22,24 @@ class LoadContext;
 class SaveContext;
 }  // namespace engine
 
+// The operation a binding was last found to call, and what it was found for. Raises reuse it
+// while the binding names the same target (a handle names one object only, and a destroyed
+// target is skipped before this is read), operation and argument type, and the event's value
+// type is the same; otherwise the binding is looked up again.
+struct ResolvedOperation {
+  engine::ObjectHandle target;
+  const engine::ValueType* argument = nullptr;
+  const engine::ValueType* eventValue = nullptr;
+  const engine::OperationInfo* operation = nullptr;
+};
+
 struct EventBinding {
   engine::Ref<engine::Object> target;
   std::string operation;
   engine::OwnedValue argument;  // empty: none, or the event's value
+  // Not part of the binding's value: comparisons ignore it, and a copy whose target is
+  // remapped (instantiation) looks its operation up again.
+  mutable ResolvedOperation resolved;
 
   bool operator==(const EventBinding& other) const {
     return target.Handle() == other.target.Handle() && operation == other.operation && argument == other.argument;
@@ -47,6 +61,8 @@ class DesignerEventBase {
 
   // The operation a binding calls, given the type of the event's value (nullptr: none).
   static const engine::OperationInfo* Resolve(const EventBinding& binding, const engine::ValueType* eventValue);
+  // The same, looked up once and kept in the binding until what it depends on changes.
+  static const engine::OperationInfo* Resolved(const EventBinding& binding, const engine::ValueType* eventValue);
 
  protected:
   void InvokeAll(const engine::ValueType* valueType, const void* value) const;
