@@ -90,6 +90,17 @@ void BM_LoadTemplate(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadTemplate)->Unit(benchmark::kMillisecond);
 
+// How steady: a process's instantiation time has been seen to settle at 1.3 or at 5 ms and
+// stay there, and on a busy machine the medians of processes spread from 1.4 to 4.5 ms while
+// making the objects in code stays near 0.9 to 1.5 ms. Not the allocator handing memory back
+// or the pages it faults in: every process faults the same (6,830 pages, give or take 5,
+// fast or slow), pinning glibc's trim and mmap thresholds takes 1,000 faults off and leaves
+// the spread, hardly any context switches happen (36 in a run), and without address
+// randomisation (setarch -R) processes still disagree. What is left is what instantiating
+// touches: each copy reads its template's objects and fields as it writes its own, more
+// memory than making them in code, so it suffers more from other work sharing the caches
+// and the memory bus (this machine has no counters to show it). The figure pairs the two in turn, which takes the machine's swings out of
+// most of it; its median still moves with the load.
 void BM_InstantiateTemplate(benchmark::State& state) {
   engine::MemorySource source({{"levels/big.json", Text()}});
   engine::AssetDatabase db;

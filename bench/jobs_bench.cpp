@@ -81,23 +81,24 @@ void Job(benchmark::State& state) {
 }
 
 void BM_LoopOneThread(benchmark::State& state) { Loop(state); }
-BENCHMARK(BM_LoopOneThread)->Unit(benchmark::kMicrosecond);
+// Time on the clock: the figures are about threads working side by side.
+BENCHMARK(BM_LoopOneThread)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_JobTwoCores(benchmark::State& state) { Job(state); }
-BENCHMARK(BM_JobTwoCores)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_JobTwoCores)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_LoopOneCore(benchmark::State& state) {
   OneCore pin;
   Loop(state);
 }
-BENCHMARK(BM_LoopOneCore)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoopOneCore)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The same squeezed onto one core: the worker starts after the pin, so it inherits it.
 void BM_JobOneCore(benchmark::State& state) {
   OneCore pin;
   Job(state);
 }
-BENCHMARK(BM_JobOneCore)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_JobOneCore)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 

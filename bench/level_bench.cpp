@@ -645,7 +645,8 @@ BENCHMARK(BM_GameLevelFrame)
     ->Args({200, 0})
     ->Args({400, 0})
     ->Args({FULL_SIZE, STATIC_PROPS})
-    ->Iterations(STRETCH_FRAMES);
+    ->Iterations(STRETCH_FRAMES)
+    ->MeasureProcessCPUTime();  // the drinks float on the job system's workers
 
 void BM_RawBulletLevelStep(benchmark::State& state) {
   LongLevel& game = TheLongLevel(FULL_SIZE, 0);
@@ -737,7 +738,7 @@ void BM_ChallengeLevelRun(benchmark::State& state) {
 }
 // A run is about a tenth of a second: a longer measurement takes several.
 constexpr double WHOLE_RUNS_MIN_TIME = 1.0;
-BENCHMARK(BM_ChallengeLevelRun)->MinTime(WHOLE_RUNS_MIN_TIME);
+BENCHMARK(BM_ChallengeLevelRun)->MinTime(WHOLE_RUNS_MIN_TIME)->MeasureProcessCPUTime();
 
 void BM_RawBulletChallengeRun(benchmark::State& state) {
   static RawChallengeRun raw(TheChallengeLevel());

@@ -62,8 +62,9 @@ void BM_SaveFewKeys(benchmark::State& state) { Save(state, FEW_KEYS); }
 void BM_SaveManyKeys(benchmark::State& state) { Save(state, MANY_KEYS); }
 BENCHMARK(BM_ReadFewKeys)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadManyKeys)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveFewKeys)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveManyKeys)->Unit(benchmark::kMillisecond);
+// Time on the clock: a save waits for its flush to the disk.
+BENCHMARK(BM_SaveFewKeys)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveManyKeys)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -62,7 +62,8 @@ uint64_t PlayBot(benchmark::State* state, const std::filesystem::path& file) {
 void BM_Autoplay(benchmark::State& state) {
   for (auto _ : state) PlayBot(&state, {});
 }
-BENCHMARK(BM_Autoplay)->Unit(benchmark::kMillisecond);
+// A game session's work runs on the job system's workers too.
+BENCHMARK(BM_Autoplay)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_AutoplayRecorded(benchmark::State& state) {
   app::ScratchFolder files;
@@ -70,7 +71,7 @@ void BM_AutoplayRecorded(benchmark::State& state) {
   for (auto _ : state) bytes = PlayBot(&state, files.Path() / "run.srr");
   state.counters["bytes_per_frame"] = static_cast<double>(bytes) / FRAMES;
 }
-BENCHMARK(BM_AutoplayRecorded)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutoplayRecorded)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_ReplayHeadless(benchmark::State& state) {
   app::ScratchFolder files;
@@ -98,7 +99,7 @@ void BM_ReplayHeadless(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_ReplayHeadless)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplayHeadless)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 }  // namespace
 

@@ -1,21 +1,35 @@
 #!/bin/sh
-# Builds the benchmarks in release mode and runs them all. Each program prints one FIGURE
-# line per measured figure, ending in "ratio=R bound=B"; the summary repeats those lines.
-# Exits 1 when any figure is above its bound.
+# Builds the benchmarks in release mode and runs them all. Each program measures every figure
+# as a number of repetitions of its benchmark and its baseline in turn, and prints one FIGURE
+# line per figure: "median=R min=R max=R ratio=R bound=B" (the median of the repetitions'
+# ratios, their extremes, and the median again as the figure); the summary repeats those
+# lines. Exits 1 when any figure's median is above its bound.
+#   BUILD_DIR   the build directory (build-bench)
+#   BENCH_REPS  repetitions of each figure (7; at least 5)
+#   BENCH_JOBS  parallel build jobs (the build tool's default)
+# docs/benchmarks.md says what each figure compares and how steady it is.
 set -eu
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build-bench}
+REPS=${BENCH_REPS:-7}
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSTYLERUN_TESTS=OFF -DSTYLERUN_BENCH=ON >/dev/null
-cmake --build "$BUILD_DIR" >/dev/null
+cmake --build "$BUILD_DIR" ${BENCH_JOBS:+-j "$BENCH_JOBS"} >/dev/null
 status=0
 summary=""
 for program in "$BUILD_DIR"/bench/*_bench; do
   echo "== $(basename "$program")"
-  if ! output=$("$program" --benchmark_min_time=0.2 2>&1); then status=1; fi
+  if ! output=$("$program" --benchmark_min_time=0.2 --reps="$REPS" 2>&1); then status=1; fi
   echo "$output" | grep -v '^FIGURE' || true
   summary="$summary$(echo "$output" | grep '^FIGURE' || true)
 "
 done
 echo "== figures"
 printf '%s' "$summary" | sed '/^$/d; s/^FIGURE //'
+printf '%s' "$summary" | sed '/^$/d' | awk '
+  { n++ }
+  match($0, /ratio=[^ ]+ bound=[^ ]+$/) {
+    split(substr($0, RSTART), f, /[= ]/)
+    if (f[2] != "nan" && f[2] + 0 <= f[4] + 0) within++
+  }
+  END { printf "== %d of %d figures within their bounds\n", within, n }'
 exit $status

@@ -78,6 +78,14 @@ std::string FilterOf(const std::string& names) {
   return "^(" + names + ")(/(min_time|min_warmup_time|iterations|repeats|threads):[^/]+|/(manual_time|real_time|process_time))*$";
 }
 
+// The benchmark asked for the time on the clock (UseRealTime, UseManualTime); otherwise the
+// processor time it took (the benchmark's thread, or the whole process with
+// MeasureProcessCPUTime), which leaves out the time other work on the machine took the core.
+bool UsesRealTime(const benchmark::BenchmarkReporter::Run& run) {
+  const std::string& type = run.run_name.time_type;
+  return type.find("real_time") != std::string::npos || type.find("manual_time") != std::string::npos;
+}
+
 struct Measured {
   double seconds = 0.0;  // per iteration
   std::string error;
@@ -98,7 +106,8 @@ class Collector : public benchmark::BenchmarkReporter {
       if (run.error_occurred) {
         m.error = run.error_message.empty() ? "failed" : run.error_message;
       } else {
-        m.seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        m.seconds = (UsesRealTime(run) ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime()) /
+                    benchmark::GetTimeUnitMultiplier(run.time_unit);
         for (const auto& [name, counter] : run.counters) m.counters[name] = counter.value;
       }
       std::string key = Key(run);

@@ -12,6 +12,12 @@
 // ratios and ratio their median, which must stay within the bound; the program exits 1 when
 // one does not. Benchmarks in no figure (those that report values) run once, first.
 // --only=TEXT runs only the figures whose title holds TEXT.
+//
+// A benchmark's time is the processor time its thread took, so that other work on a busy
+// machine does not count: a benchmark whose work runs on other threads too says
+// MeasureProcessCPUTime() (the whole process's processor time), and one whose figure is about
+// the time on the clock (threads working side by side, waiting for a disk or a driver) says
+// UseRealTime() or UseManualTime().
 #pragma once
 
 #include <string>
