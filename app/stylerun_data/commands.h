@@ -33,5 +33,7 @@ int Run(const std::vector<std::string>& args);
 int Restyle(const std::vector<std::string>& args);
 int Types(const std::vector<std::string>& args);
 int Format(const std::vector<std::string>& args);
+int Preview(const std::vector<std::string>& args);
+int Playtest(const std::vector<std::string>& args);
 
 }  // namespace tool

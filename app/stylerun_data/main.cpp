@@ -44,6 +44,24 @@ const char* USAGE =
     "  types [TYPE ...]      list the types data files can name, or a type's fields and the\n"
     "                        operations bindings can call\n"
     "\n"
+    "  preview DATA_DIR LEVEL OUT.png\n"
+    "                        draw a level from above as a PNG: the track and its distance,\n"
+    "                        drinks, obstacles, spikes, doors and enemies in their style's\n"
+    "                        colour, challenges, the score section and the editor's aids,\n"
+    "                        with a scale bar and a legend. LEVEL is a template\n"
+    "                        (levels/level-03) or a number in levels/levelSet (1 is the\n"
+    "                        first). A level with problems is drawn without the parts they\n"
+    "                        name, which the legend lists (exit 1); no such level exits 2.\n"
+    "\n"
+    "  playtest DATA_DIR [--runs N] [--seed S] [--levels 1,3-5 ...] [--out DIR]\n"
+    "           [--compare OLD/summary.json] [--workers N]\n"
+    "                        play every level (or the ones given) N times (default 50) with\n"
+    "                        the bot at each skill profile (sharp, casual, sloppy), one run\n"
+    "                        per worker process (default: one per core), and write\n"
+    "                        DIR/report.html and DIR/summary.json (DIR default: playtest).\n"
+    "                        --compare marks what moved against an older summary. Exit\n"
+    "                        status 1 when runs could not be played.\n"
+    "\n"
     "  --help                show this text\n";
 
 }  // namespace
@@ -67,6 +85,8 @@ int main(int argc, char** argv) {
   if (command == "restyle") return tool::Restyle(args);
   if (command == "types") return tool::Types(args);
   if (command == "format") return tool::Format(args);
+  if (command == "preview") return tool::Preview(args);
+  if (command == "playtest") return tool::Playtest(args);
   std::fprintf(stderr, "stylerun-data: unknown command \"%s\"\n\n%s", command.c_str(), USAGE);
   return tool::EXIT_USAGE;
 }
