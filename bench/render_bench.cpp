@@ -16,7 +16,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
@@ -116,21 +115,30 @@ struct BareWindow {
 // touched SDL or GL, so each starts the GL stack cold (the driver and LLVM are loaded and
 // initialised in the child) and has its own peak memory. A child reports through a pipe
 // when it reaches the point being timed (`ReportReached`), or else when its work returns;
-// tearing down afterwards is not part of the time.
+// tearing down afterwards is not part of the time. The time is the processor time the child
+// took by then, all its threads (the driver's included): on a busy machine the time on the
+// clock is mostly the wait for a free core.
 bool touchedGl = false;  // set by the benchmarks that draw in this process
 int reportPipe = -1;     // in a child: the pipe's writing end until the child has reported
 
+double ProcessorSeconds(const rusage& usage) {
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 void ReportReached() {
   if (reportPipe < 0) return;
-  char done = 1;
-  if (write(reportPipe, &done, 1) != 1) _exit(1);
+  rusage self{};
+  getrusage(RUSAGE_SELF, &self);
+  double seconds = ProcessorSeconds(self);
+  if (write(reportPipe, &seconds, sizeof seconds) != sizeof seconds) _exit(1);
   close(reportPipe);
   reportPipe = -1;
 }
 
 struct ChildRun {
   bool ok = false;
-  double seconds = 0;  // from the fork to the child's report
+  double seconds = 0;  // the child's processor time until its report
   double peakMegabytes = 0;
 };
 
@@ -138,7 +146,6 @@ ChildRun RunInChild(void (*work)()) {
   ChildRun run;
   int fds[2];
   if (touchedGl || pipe(fds) != 0) return run;
-  auto start = std::chrono::steady_clock::now();
   pid_t pid = fork();
   if (pid == 0) {
     close(fds[0]);
@@ -153,9 +160,7 @@ ChildRun RunInChild(void (*work)()) {
     _exit(0);
   }
   close(fds[1]);
-  char done = 0;
-  bool reported = pid > 0 && read(fds[0], &done, 1) == 1;
-  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  bool reported = pid > 0 && read(fds[0], &run.seconds, sizeof run.seconds) == sizeof run.seconds;
   close(fds[0]);
   int status = 0;
   rusage usage{};
