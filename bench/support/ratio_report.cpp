@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <sstream>
 #include <vector>
 
 namespace bench {
@@ -151,6 +152,10 @@ void RunTheOthers() {
   std::string filter = ".";
   if (!names.empty()) filter = std::string("-").append(FilterOf(names));  // all but those
   Collector collector;
+  // A program whose benchmarks are all in figures has none left, which the library reports
+  // as a failed match on the reporter's error stream.
+  std::ostringstream unmatched;
+  collector.SetErrorStream(&unmatched);
   benchmark::RunSpecifiedBenchmarks(&collector, filter);
   for (const std::string& key : collector.order) {
     const Measured& m = collector.runs[key];
