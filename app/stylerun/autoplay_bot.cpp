@@ -20,6 +20,7 @@
 #include "game/runner/enemy_beat_counter.h"
 #include "game/runner/enemy_fight.h"
 #include "game/runner/runner_controller.h"
+#include "game/runner/track.h"
 #include "game/shared/event_channel.h"
 
 namespace app {
@@ -38,6 +39,8 @@ constexpr uint64_t LIMITS_STREAM = 0x9e3779b97f4a7c15ull;
 // The end panels' buttons, by object name.
 constexpr const char* NEXT_BUTTON = "Next Button";
 constexpr const char* RETRY_BUTTON = "Retry Button";
+// The cosine between a piece's and the runner's heading above which the piece runs its way.
+constexpr float ALIGNED = 0.999f;
 
 // The first of `found` that a scene query for active objects would find now: the survey
 // lists inactive ones too, in the scene's order, so one that wakes up later is not missed.
@@ -106,6 +109,7 @@ void AutoplayBot::OnGameplayStart() {
   nextProgress_ = levelStart_ + 10.0;
   surveyedObjects_ = SIZE_MAX;
   reactionFrames_ = random_.Range(limits_.reactionFramesMin, limits_.reactionFramesMax + 1);
+  firstTouchFramesLeft_ = random_.Range(limits_.firstTouchFramesMin, limits_.firstTouchFramesMax + 1);
   seenSides_.clear();
   aimFramesLeft_ = 0;
 }
@@ -139,9 +143,11 @@ void AutoplayBot::Survey() {
   characters_ = Everything<Character>(scene);
   buttons_ = Everything<engine::Button>(scene);
   watched_.clear();
+  pieces_.clear();
   for (engine::Collider* collider : scene.FindObjectsOfType<engine::Collider>(true)) {
     Watched w;
     w.collider = collider;
+    w.piece = PieceOf(collider->GetTransform());
     w.leadsTo = collider->GetComponent<EnemyFight>();
     if (!w.leadsTo) w.leadsTo = collider->GetComponent<Challenge>();
     if (!w.leadsTo) w.leadsTo = collider->GetComponent<TaskWithInteraction>();
@@ -158,6 +164,18 @@ void AutoplayBot::Survey() {
     }
     if (w.role != Role::None || w.leadsTo) watched_.push_back(w);
   }
+}
+
+int AutoplayBot::PieceOf(engine::Transform& transform) {
+  for (engine::Transform* t = &transform; t->Parent(); t = t->Parent()) {
+    if (!t->Parent()->GetComponent<Track>()) continue;
+    for (std::size_t i = 0; i < pieces_.size(); ++i) {
+      if (pieces_[i].transform.Get() == t) return static_cast<int>(i);
+    }
+    pieces_.push_back({t, {}, false, 0.0f});
+    return static_cast<int>(pieces_.size()) - 1;
+  }
+  return -1;
 }
 
 void AutoplayBot::BeforeFrame(float dt) {
@@ -197,6 +215,7 @@ void AutoplayBot::Steer(float dt) {
     return;
   }
   if (!fingerDown_) {
+    if (runner->CurrentPhase() == RunnerController::Phase::Ready && firstTouchFramesLeft_-- > 0) return;
     finger_ = {width * 0.5f, static_cast<float>(input.ScreenHeight()) * 0.3f};
     script_->Down(0, finger_);
     fingerDown_ = true;
@@ -232,11 +251,33 @@ float AutoplayBot::ChooseSide(const RunnerController& runner, const engine::Tran
   const Character* character = FirstActive(characters_);
   const FightingStyle* carried =
       character && character->fightingStyle ? character->fightingStyle->GetValue().Get() : nullptr;
+  // A piece that runs the runner's way is measured in the runner's frame; one past a turn
+  // (or any while the runner turns) across its own width, where the runner will meet what
+  // stands on it, and along the track by the straight way to its start, never longer than
+  // the runner's way there: what lies past a turn is seen early rather than late.
+  const engine::Vec3 forward = frame.Forward();
+  const engine::Vec3 at = frame.Position();
+  for (Piece& piece : pieces_) {
+    const engine::Transform* transform = piece.transform.Get();
+    if (!transform) continue;
+    piece.toPiece = transform->WorldToLocalMatrix();
+    piece.alongRunner = runner.CurrentPhase() != RunnerController::Phase::Turn &&
+                        engine::Vec3::Dot(transform->Forward(), forward) > ALIGNED;
+    piece.startAhead = engine::Vec3::Distance(transform->Position(), at);
+  }
   seen_.clear();
   for (const Watched& w : watched_) {
     const engine::Collider* collider = w.collider.Get();
     if (!collider || !collider->Enabled() || !collider->GetGameObject().ActiveInHierarchy()) continue;
-    engine::Vec3 local = toRunner.MultiplyPoint(collider->GetTransform().Position());
+    engine::Vec3 position = collider->GetTransform().Position();
+    engine::Vec3 local = toRunner.MultiplyPoint(position);
+    if (w.piece >= 0 && local.z > 0.0f) {
+      const Piece& piece = pieces_[static_cast<std::size_t>(w.piece)];
+      if (piece.transform && !piece.alongRunner) {
+        engine::Vec3 onPiece = piece.toPiece.MultiplyPoint(position);
+        local = {onPiece.x, local.y, piece.startAhead + onPiece.z};
+      }
+    }
     if (const FightingStylizedObject* leadsTo = w.leadsTo.Get()) {
       if (local.z > 0.0f && local.z < nearest) {
         nearest = local.z;

@@ -2,11 +2,11 @@
 // and drags it to steer the runner towards drinks and away from obstacles, through the door
 // whose style wins what comes next (a challenge first, else roadside enemies), lifts it while
 // a challenge holds the runner and plays the mini-games, reads each level's end from the game
-// manager's channels, and presses the end panel's button to go on. Like a player it reacts a
-// little late, aims a little off and now and then taps late, within the player limits it is
-// given (player_limits.h: the defaults, or a designer's skill profile), by draws from its seed;
-// its decisions depend only on the scene, its limits and its seed, so a seed gives the same
-// playthrough and another seed another one.
+// manager's channels, and presses the end panel's button to go on. Like a player it takes a
+// moment before the first touch, reacts a little late, aims a little off and now and then
+// taps late, within the player limits it is given (player_limits.h: the defaults, or a
+// designer's skill profile), by draws from its seed; its decisions depend only on the scene,
+// its limits and its seed, so a seed gives the same playthrough and another seed another one.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +18,7 @@
 
 #include "app/stylerun/mini_game_player.h"
 #include "app/stylerun/player_limits.h"
+#include "engine/core/mat4.h"
 #include "engine/core/random.h"
 #include "engine/core/vec3.h"
 #include "engine/scene/ref.h"
@@ -55,7 +56,8 @@ class AutoplayBot {
  public:
   // Game time a level may take before the bot gives up on it.
   static constexpr double LEVEL_TIME_LIMIT = 240.0;
-  // How far ahead along the track the bot looks, in scene units.
+  // How far ahead along the track the bot looks, in scene units: past a turn too, where it
+  // places what it sees across the piece it stands on, as the runner will meet it.
   static constexpr float LOOKAHEAD = 14.0f;
   // How far ahead a challenge or enemy decides which door to take.
   static constexpr float STYLE_LOOKAHEAD = 3.0f * LOOKAHEAD;
@@ -88,9 +90,18 @@ class AutoplayBot {
     engine::Ref<FightingStylizedObject> styled;
     // An enemy, challenge or task: the door of its style is the one to take before it.
     engine::Ref<FightingStylizedObject> leadsTo;
+    int piece = -1;  // the track piece it stands on, in pieces_; -1 for none
+  };
+  // A track piece as the runner sees it this frame: whether it runs the runner's way, and
+  // how far along the track its start is.
+  struct Piece {
+    engine::Ref<engine::Transform> transform;
+    engine::Mat4 toPiece;
+    bool alongRunner = false;
+    float startAhead = 0.0f;
   };
   struct Feature {
-    float x;       // across the track, in the runner's frame
+    float x;       // across the track, from its middle
     float weight;  // what being on it is worth: drinks and doors good, obstacles bad
     float reach;   // half the width within which it counts
   };
@@ -105,6 +116,8 @@ class AutoplayBot {
   // Finds the runner, the character and the colliders that matter again when the scene has
   // gained or lost objects since the last look; the rest of the time only what moves is read.
   void Survey();
+  // The index in pieces_ of the track piece below `transform`, added on first sight; -1 off the track.
+  int PieceOf(engine::Transform& transform);
   void Steer(float dt);
   float ChooseSide(const RunnerController& runner, const engine::Transform& frame);
   void LiftSteeringFinger();
@@ -123,6 +136,7 @@ class AutoplayBot {
   std::vector<engine::Ref<RunnerController>> runners_;
   std::vector<engine::Ref<Character>> characters_;
   std::vector<Watched> watched_;
+  std::vector<Piece> pieces_;
   std::vector<engine::Ref<engine::Button>> buttons_;
   // This frame's, kept to reuse their room.
   std::vector<Seen> seen_;
@@ -137,6 +151,7 @@ class AutoplayBot {
   PlayerLimits limits_;
   engine::Random random_;
   int reactionFrames_ = 0;
+  int firstTouchFramesLeft_ = 0;
   std::deque<float> seenSides_;  // the sides chosen in the last frames, the oldest first
   float aimOffset_ = 0.0f;
   int aimFramesLeft_ = 0;

@@ -1,6 +1,6 @@
 // PlayerLimits: how human the autoplay bot plays, one record per skill profile. The defaults
-// are the bot's own, the limits its seeded runs have always had; a playtest tool builds a
-// profile by changing only the fields it means to, e.g. a slow, shaky player:
+// are the bot's own; a playtest tool builds a profile by changing only the fields it means
+// to, e.g. a slow, shaky player:
 //   app::PlayerLimits slow;
 //   slow.reactionFramesMin = 6;
 //   slow.reactionFramesMax = 12;
@@ -13,6 +13,10 @@
 namespace app {
 
 struct PlayerLimits {
+  // A level's runner waits for the first touch; the bot takes this many frames before it,
+  // drawn per level between these two, both included (0.2 to 1.5 s).
+  int firstTouchFramesMin = 12;
+  int firstTouchFramesMax = 90;
   // The finger follows what the bot saw this many frames ago, drawn per level between these
   // two, both included (at 60 frames a second, 0 to 2 frames is 0 to 33 ms).
   int reactionFramesMin = 0;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -14,12 +15,12 @@ namespace {
 constexpr float FRAME = 1.0f / 60.0f;
 
 // One playthrough of the first `levels` levels from a fresh player's start; the result lines.
-std::vector<std::string> PlayThrough(int levels, uint64_t seed) {
+std::vector<std::string> PlayThrough(int levels, uint64_t seed, const app::PlayerLimits& limits = {}) {
   test::TempFolder folder;
   app::GameSession session(test::FreshPlayer(folder, seed), nullptr, nullptr);
   EXPECT_TRUE(session.Problems().empty()) << session.Problems().front();
   if (!session.Booted()) return {};
-  app::AutoplayBot bot(session.Driver(), session.Data(), levels, seed);
+  app::AutoplayBot bot(session.Driver(), session.Data(), levels, seed, limits);
   // Far more frames than the levels take; the bot gives up on a level long before.
   for (int frame = 0; frame < 60 * 600 && !bot.Done(); ++frame) {
     bot.BeforeFrame(FRAME);
@@ -44,6 +45,36 @@ TEST(AutoplayTest, TheBotWinsEveryLevelForSeedOneAndTheSameSeedPlaysTheSameWay) 
     EXPECT_NE(first[i].find(", tile "), std::string::npos) << first[i];
   }
   EXPECT_EQ(PlayThrough(5, 1), first);
+}
+
+// A player takes a moment before the first touch, by the seed: level 1, which has no fight
+// or mini-game to vary it, plays differently for another seed too.
+TEST(AutoplayTest, AnotherSeedPlaysTheFirstLevelAnotherWay) {
+  std::vector<std::string> one = PlayThrough(1, 1);
+  std::vector<std::string> two = PlayThrough(1, 2);
+  ASSERT_EQ(one.size(), 1u);
+  ASSERT_EQ(two.size(), 1u);
+  EXPECT_EQ(one[0].rfind("level 1: win,", 0), 0u) << one[0];
+  EXPECT_EQ(two[0].rfind("level 1: win,", 0), 0u) << two[0];
+  EXPECT_NE(one[0], two[0]);
+}
+
+// The seconds at the end of a result line.
+double Seconds(const std::string& line) { return std::atof(line.substr(line.rfind(", ") + 2).c_str()); }
+
+// A profile's limits are the bot's: two seconds more before the first touch are two seconds
+// more for the level, which is still won.
+TEST(AutoplayTest, AProfilesFirstTouchDelayShowsInTheLevelsTime) {
+  app::PlayerLimits quick;
+  quick.firstTouchFramesMin = quick.firstTouchFramesMax = 0;
+  app::PlayerLimits slow = quick;
+  slow.firstTouchFramesMin = slow.firstTouchFramesMax = 120;
+  std::vector<std::string> fast = PlayThrough(1, 1, quick);
+  std::vector<std::string> late = PlayThrough(1, 1, slow);
+  ASSERT_EQ(fast.size(), 1u);
+  ASSERT_EQ(late.size(), 1u);
+  EXPECT_EQ(late[0].rfind("level 1: win,", 0), 0u) << late[0];
+  EXPECT_NEAR(Seconds(late[0]) - Seconds(fast[0]), 2.0, 0.15) << fast[0] << " / " << late[0];
 }
 
 }  // namespace
