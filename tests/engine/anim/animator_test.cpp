@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "animator_fixture.h"
+#include "bench/support/alloc_counter.h"
 #include "engine/anim/state_behaviour.h"
 #include "engine/core/log.h"
 #include "engine/data/type_builder.h"
@@ -219,6 +220,43 @@ TEST_F(AnimatorBehaviourTest, StateEntryBehavioursRunOnEveryEntryIncludingTheFir
   EXPECT_EQ(a.CurrentStateName(), "Idle");
   EXPECT_EQ(counter.entries, 4);
   EXPECT_EQ(a.GetInteger("Variant"), 1);  // 2 → 0 → 1
+}
+
+// Characters and enemies set parameters by name and by id every frame and pass through states
+// with entry behaviours; none of it allocates once the animator has its controller, however
+// many parameters it has.
+TEST_F(AnimatorBehaviourTest, LookupsAndStateEntriesAllocateNothing) {
+  CountEntries counter;
+  constexpr int PARAMETERS = 40;
+  std::vector<std::string> names;
+  for (int i = 0; i < PARAMETERS; ++i) {
+    names.push_back("P" + std::to_string(i));
+    controller->parameters.push_back(Param(names.back(), AnimatorParameterType::Int));
+  }
+  controller->parameters.push_back(Param("Variant", AnimatorParameterType::Int));
+  controller->parameters.push_back(Param("Go", AnimatorParameterType::Trigger));
+  controller->states = {State("Idle"), State("Wave", 0.2f)};
+  controller->states[1].behaviours = {&counter};
+  controller->transitions = {Transition("Idle", "Wave", {When("Go")})};
+  auto back = Transition("Wave", "Idle");
+  back.hasExitTime = true;
+  controller->transitions.push_back(back);
+  Animator& a = Model();
+  driver.Step(FRAME);
+
+  std::size_t allocations = 0;
+  {
+    bench::AllocationScope scope;
+    for (int round = 0; round < 3; ++round) {
+      for (int i = 0; i < PARAMETERS; ++i) a.SetInteger(Animator::StringToHash(names[i]), i * 10 + round);
+      a.SetTrigger("Go");
+      driver.Run(4, FRAME);
+    }
+    allocations = scope.Count();
+  }
+  EXPECT_EQ(allocations, 0u);
+  EXPECT_EQ(counter.entries, 3);
+  for (int i = 0; i < PARAMETERS; ++i) EXPECT_EQ(a.GetInteger(names[i]), i * 10 + 2) << names[i];
 }
 
 TEST_F(AnimatorBehaviourTest, ASpeedParameterScalesTheStateAndTransitionsReportTheirBlend) {

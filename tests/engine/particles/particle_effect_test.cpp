@@ -1,6 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+
+#include "bench/support/alloc_counter.h"
 #include "engine/data/type_registry.h"
 #include "engine/frame/frame_driver.h"
 #include "engine/particles/particle_effect.h"
@@ -129,6 +133,44 @@ TEST_F(ParticleEffectTest, ALoopingEffectEmitsItsRateAndBurstsEveryCycleUntilSto
   driver.Run(8, 0.125f);
   EXPECT_EQ(e.ParticleCount(), 26);
   EXPECT_FALSE(e.IsPlaying());
+}
+
+// A level's effects come alive with their data in place; from then on their buffers hold
+// maxParticles, so cycles of play, full ones included, and asking a parent whether anything
+// below it plays allocate nothing.
+TEST_F(ParticleEffectTest, CyclesOfPlayAllocateNothingOnceTheEffectIsAlive) {
+  engine::GameObject& holder = driver.GetScene().CreateObject("hit");
+  holder.SetActive(false);
+  ParticleEffect& parent = holder.AddComponent<ParticleEffect>();
+  ParticleEffect& child = Effect("sparks", &holder.GetTransform());
+  for (ParticleEffect* e : {&parent, &child}) {
+    e->maxParticles = 300;
+    e->looping = true;
+    e->duration = 0.5f;
+    e->startLifetime = 0.4f;
+    e->emissionRate = 200.0f;
+    e->bursts = {ParticleBurst{0.0f, 150}, ParticleBurst{0.25f, 150}};
+  }
+  holder.SetActive(true);
+  driver.Step(FRAME);
+  std::size_t allocations = 0;
+  int most = 0;
+  bool playingBelow = false;
+  {
+    bench::AllocationScope scope;
+    child.Play(false);
+    for (int frame = 0; frame < 40; ++frame) {
+      driver.Step(0.05f);
+      most = std::max(most, child.ParticleCount());
+      playingBelow = parent.IsPlaying() || playingBelow;
+    }
+    parent.Play();
+    driver.Run(20, 0.05f);
+    allocations = scope.Count();
+  }
+  EXPECT_EQ(most, 300);  // the cap was reached
+  EXPECT_TRUE(playingBelow);
+  EXPECT_EQ(allocations, 0u);
 }
 
 TEST_F(ParticleEffectTest, PlayingAgainWhileEmittingChangesNothingAndTheCapHolds) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/alloc_counter.h"
 #include "engine/core/log.h"
 #include "engine/frame/frame_driver.h"
 
@@ -70,6 +71,26 @@ TEST(HapticsLog, TheDesktopBackendLogsWhatItWouldPlay) {
   haptics.PlayContinuous(0.2f, 0.75f, 1.0f);
   EXPECT_EQ(log.Count("Haptics: HeavyImpact"), 1);
   EXPECT_EQ(log.Count("Haptics: continuous intensity 0.20 sharpness 0.75 for 1.00 s"), 1);
+}
+
+// The game shows information lines only when asked to; below the log's level the desktop
+// backend builds no line, so a vibration in a frame costs no allocation.
+TEST(HapticsLog, BelowTheLogsLevelTheDesktopBackendBuildsNoLine) {
+  const engine::LogLevel before = engine::Log::MinimumLevel();
+  engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+  engine::LogCapture log;
+  engine::Haptics haptics;
+  std::size_t allocations = 0;
+  {
+    bench::AllocationScope scope;
+    haptics.Play(HapticKind::MediumImpact);
+    haptics.PlayContinuous(0.2f, 0.75f, 1.0f);
+    haptics.StopContinuous();
+    allocations = scope.Count();
+  }
+  engine::Log::SetMinimumLevel(before);
+  EXPECT_EQ(allocations, 0u);
+  EXPECT_THAT(log.Entries(), IsEmpty());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/alloc_counter.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
@@ -191,6 +192,44 @@ TEST_F(VibrationTest, WithTheSwitchOffPresetsAreSilentButTheLoopStillRuns) {
 TEST_F(VibrationTest, ACustomLoopTakesItsOwnValues) {
   vibration.CustomLoop(0.9f, 0.1f, 2.5f);
   EXPECT_THAT(played, ElementsAre("loop 0.900000 0.100000 2.500000"));
+}
+
+// Plays without keeping a journal, so a count of allocations sees only the vibration's own.
+class CountingHaptics final : public engine::HapticsBackend {
+ public:
+  int* plays;
+  explicit CountingHaptics(int& p) : plays(&p) {}
+  void Play(engine::HapticKind) override { ++*plays; }
+  void PlayContinuous(float, float, float) override {}
+  void StopContinuous() override {}
+};
+
+// "Vibration <kind>" is an information line; with the log at warnings, as the game runs
+// without --verbose, a vibration in a frame of play builds no line and allocates nothing.
+TEST(VibrationLog, BelowTheLogsLevelAVibrationPlaysAndAllocatesNothing) {
+  int plays = 0;
+  SharedVariable<bool> vibrationOn;
+  vibrationOn.SetValue(true);
+  engine::FrameDriver driver;
+  driver.AddModule<engine::Haptics>(std::make_unique<CountingHaptics>(plays));
+  auto& vibration = driver.GetScene().CreateObject("Haptics").AddComponent<VibrationBehaviour>();
+  vibration.vibrationStatus = vibrationOn;
+  driver.Step(0.1f);
+  const engine::LogLevel before = engine::Log::MinimumLevel();
+  engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+  engine::LogCapture log;
+  std::size_t allocations = 0;
+  {
+    bench::AllocationScope scope;
+    vibration.Selection();
+    vibration.Medium();
+    vibration.Custom(engine::HapticKind::RigidImpact);
+    allocations = scope.Count();
+  }
+  engine::Log::SetMinimumLevel(before);
+  EXPECT_EQ(plays, 3);
+  EXPECT_EQ(allocations, 0u);
+  EXPECT_TRUE(log.Entries().empty());
 }
 
 TEST(VibrationStart, TheFirstFrameSwitchesTheGlobalEnableOn) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/alloc_counter.h"
 #include "engine/frame/frame_driver.h"
 #include "engine/ui/image.h"
 #include "engine/ui/interface_system.h"
@@ -70,6 +71,27 @@ TEST_F(EnergyUITest, ASetDuringAnAnimationStopsItAtOnce) {
   EXPECT_FLOAT_EQ(bar.FillAmount(), 0.5f);
   driver.Run(5, 0.1f);
   EXPECT_FLOAT_EQ(bar.FillAmount(), 0.5f);
+}
+
+// Energy changes in most frames of play (drinks, obstacles, enemies); once the routine
+// scheduler has grown to what this keeps alive at once, the bar follows without allocating.
+TEST_F(EnergyUITest, FollowingTheEnergyAllocatesNothing) {
+  auto follow = [this] {
+    for (int i = 0; i < 20; ++i) {
+      energy.SetFillBarWithAnimation(static_cast<float>(i * 5));
+      driver.Run(3, 0.1f);
+    }
+    energy.SetFillBar(40.0f);
+  };
+  follow();
+  std::size_t allocations = 0;
+  {
+    bench::AllocationScope scope;
+    follow();
+    allocations = scope.Count();
+  }
+  EXPECT_EQ(allocations, 0u);
+  EXPECT_FLOAT_EQ(bar.FillAmount(), 0.4f);
 }
 
 TEST_F(EnergyUITest, AFullBarKeepsAimingAtOnePointZeroTwo) {

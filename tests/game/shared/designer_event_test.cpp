@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/alloc_counter.h"
 #include "engine/core/log.h"
 #include "engine/data/type_builder.h"
 #include "engine/frame/frame_driver.h"
@@ -141,6 +142,40 @@ TEST_F(DesignerEventTest, ABindingFollowsItsTargetToAnotherType) {
   event.Invoke();
   EXPECT_EQ(plain.calls, (std::vector<std::string>{"Ping"}));
   EXPECT_EQ(loud.calls, (std::vector<std::string>{"Shout", "Shout"}));
+}
+
+// Channels raise designer events in frames of play, which must not allocate: a binding keeps
+// the operation it resolved to and looks it up again only when its target changes.
+TEST_F(DesignerEventTest, RaisesAllocateNothingAndFollowANewTarget) {
+  Target& other = scene.CreateObject("other").AddComponent<Target>();
+  EventChannel<float> channel;
+  engine::GameObject& wiring = scene.CreateObject("wiring");
+  wiring.SetActive(false);
+  auto& listener = wiring.AddComponent<EventChannelListener<float>>();
+  listener.channel = channel;
+  ASSERT_TRUE(listener.response.AddBinding(target, "Ping"));
+  ASSERT_TRUE(listener.response.AddBinding(target, "Take"));
+  ASSERT_TRUE(listener.response.AddBinding(other, "Take", FloatArg(7.0f)));
+  wiring.SetActive(true);
+  driver.Step(0.02f);
+  channel.Raise(1.0f);
+
+  std::size_t allocations = 0;
+  {
+    bench::AllocationScope scope;
+    for (int i = 0; i < 100; ++i) channel.Raise(2.0f);
+    allocations = scope.Count();
+  }
+  EXPECT_EQ(allocations, 0u);
+  EXPECT_EQ(target.pings, 101);
+  EXPECT_EQ(target.last, 2.0f);
+  EXPECT_EQ(other.last, 7.0f);
+
+  listener.response.MutableBindings()[0].target = engine::Ref<engine::Object>(other);
+  scene.DestroyImmediate(target.GetGameObject());
+  channel.Raise(3.0f);
+  EXPECT_EQ(other.pings, 1);
+  EXPECT_EQ(other.last, 7.0f);
 }
 
 TEST_F(DesignerEventTest, ListenersWireChannelsAndVariableChangesWhileEnabled) {
