@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
@@ -115,30 +116,24 @@ struct BareWindow {
 // touched SDL or GL, so each starts the GL stack cold (the driver and LLVM are loaded and
 // initialised in the child) and has its own peak memory. A child reports through a pipe
 // when it reaches the point being timed (`ReportReached`), or else when its work returns;
-// tearing down afterwards is not part of the time. The time is the processor time the child
-// took by then, all its threads (the driver's included): on a busy machine the time on the
-// clock is mostly the wait for a free core.
+// tearing down afterwards is not part of the time. The time is on the clock, what a player
+// waits for, so it swings with the machine's load; the child's processor time would add up
+// the driver's threads compiling shaders side by side, which only the game's start has
+// (about 155 against 54 ms, nearly 3 times, where the clock says 1.6 to 2).
 bool touchedGl = false;  // set by the benchmarks that draw in this process
 int reportPipe = -1;     // in a child: the pipe's writing end until the child has reported
 
-double ProcessorSeconds(const rusage& usage) {
-  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
 void ReportReached() {
   if (reportPipe < 0) return;
-  rusage self{};
-  getrusage(RUSAGE_SELF, &self);
-  double seconds = ProcessorSeconds(self);
-  if (write(reportPipe, &seconds, sizeof seconds) != sizeof seconds) _exit(1);
+  char done = 1;
+  if (write(reportPipe, &done, 1) != 1) _exit(1);
   close(reportPipe);
   reportPipe = -1;
 }
 
 struct ChildRun {
   bool ok = false;
-  double seconds = 0;  // the child's processor time until its report
+  double seconds = 0;  // from the fork to the child's report
   double peakMegabytes = 0;
 };
 
@@ -146,6 +141,7 @@ ChildRun RunInChild(void (*work)()) {
   ChildRun run;
   int fds[2];
   if (touchedGl || pipe(fds) != 0) return run;
+  auto start = std::chrono::steady_clock::now();
   pid_t pid = fork();
   if (pid == 0) {
     close(fds[0]);
@@ -160,7 +156,9 @@ ChildRun RunInChild(void (*work)()) {
     _exit(0);
   }
   close(fds[1]);
-  bool reported = pid > 0 && read(fds[0], &run.seconds, sizeof run.seconds) == sizeof run.seconds;
+  char done = 0;
+  bool reported = pid > 0 && read(fds[0], &done, 1) == 1;
+  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   close(fds[0]);
   int status = 0;
   rusage usage{};
