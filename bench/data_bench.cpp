@@ -90,17 +90,17 @@ void BM_LoadTemplate(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadTemplate)->Unit(benchmark::kMillisecond);
 
-// How steady: a process's instantiation time has been seen to settle at 1.3 or at 5 ms and
-// stay there, and on a busy machine the medians of processes spread from 1.4 to 4.5 ms while
-// making the objects in code stays near 0.9 to 1.5 ms. Not the allocator handing memory back
-// or the pages it faults in: every process faults the same (6,830 pages, give or take 5,
-// fast or slow), pinning glibc's trim and mmap thresholds takes 1,000 faults off and leaves
-// the spread, hardly any context switches happen (36 in a run), and without address
-// randomisation (setarch -R) processes still disagree. What is left is what instantiating
-// touches: each copy reads its template's objects and fields as it writes its own, more
-// memory than making them in code, so it suffers more from other work sharing the caches
-// and the memory bus (this machine has no counters to show it). The figure pairs the two in turn, which takes the machine's swings out of
-// most of it; its median still moves with the load.
+// How steady: a process's instantiation time settles at about 1.6 or at 4 to 5 ms and stays
+// there, while making the objects in code stays at 0.9 ms. Which one goes with what the rest
+// of the machine does: six processes in a row took 4.0 to 4.7 ms while another benchmark
+// stepped a level of 10,000 props on two other cores, and 1.6 to 1.8 ms right after it
+// stopped. A copy reads its template's objects, scattered over the heap since loading, as it
+// writes its own, so it waits on memory that a neighbour's work pushes out of the shared
+// cache; making them in code only writes. Not the allocator or page faults: every process
+// faults the same pages (6,830, give or take 5, fast or slow), malloc_trim between copies and
+// pinning glibc's trim and mmap thresholds change nothing, hardly any context switches happen
+// (36 in a run), and without address randomisation (setarch -R) processes still differ. This
+// machine has no cache counters to show it (perf stat reports them unsupported).
 void BM_InstantiateTemplate(benchmark::State& state) {
   engine::MemorySource source({{"levels/big.json", Text()}});
   engine::AssetDatabase db;
