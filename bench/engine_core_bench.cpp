@@ -8,6 +8,7 @@
 #include <queue>
 #include <vector>
 
+#include "engine/data/type_builder.h"
 #include "engine/frame/frame_driver.h"
 #include "support/alloc_counter.h"
 #include "support/ratio_report.h"
@@ -134,6 +135,49 @@ BENCHMARK(BM_DeadlineHeap);
 void BM_RoutineTimers(benchmark::State& state) { ResumeRoutines<&Waiter::Sleep>(state); }
 BENCHMARK(BM_RoutineTimers);
 
+// Type lookups: each object carries its Transform, two components of other types and, last,
+// one derived from the type asked for.
+class Part : public engine::Component {};
+class Wheel final : public Part {};
+class Seat final : public engine::Component {};
+class Horn final : public engine::Component {};
+
+struct Vehicles {
+  engine::FrameDriver driver;
+  std::vector<engine::GameObject*> objects;
+  Vehicles() {
+    for (int i = 0; i < COMPONENTS / 4; ++i) {
+      engine::GameObject& o = driver.GetScene().CreateObject("vehicle");
+      o.AddComponent<Seat>();
+      o.AddComponent<Horn>();
+      o.AddComponent<Wheel>();
+      objects.push_back(&o);
+    }
+  }
+};
+
+void BM_GetComponentByRegistry(benchmark::State& state) {
+  Vehicles v;
+  for (auto _ : state) {
+    for (engine::GameObject* o : v.objects) benchmark::DoNotOptimize(o->GetComponent<Part>());
+  }
+}
+BENCHMARK(BM_GetComponentByRegistry);
+
+void BM_GetComponentByDynamicCast(benchmark::State& state) {
+  Vehicles v;
+  for (auto _ : state) {
+    for (engine::GameObject* o : v.objects) {
+      Part* found = nullptr;
+      for (const auto& c : o->Components()) {
+        if ((found = dynamic_cast<Part*>(c.get()))) break;
+      }
+      benchmark::DoNotOptimize(found);
+    }
+  }
+}
+BENCHMARK(BM_GetComponentByDynamicCast);
+
 void MeasureSteadyStateAllocations() {
   Populated p(true);
   auto& host = p.driver.GetScene().CreateObject("host").AddComponent<Waiter>();
@@ -152,6 +196,11 @@ void MeasureSteadyStateAllocations() {
 
 }  // namespace
 
+ENGINE_REGISTER_AS(Part, engine::Component, "BenchPart")
+ENGINE_REGISTER_AS(Wheel, Part, "BenchWheel")
+ENGINE_REGISTER_AS(Seat, engine::Component, "BenchSeat")
+ENGINE_REGISTER_AS(Horn, engine::Component, "BenchHorn")
+
 BENCH_FIGURE("per-frame dispatch over 10,000 components vs a plain virtual loop", "BM_SceneUpdate", "BM_VirtualLoop",
              1.5);
 BENCH_FIGURE("the same with 10,000 more components that have no per-frame step", "BM_SceneUpdateWithIdleComponents",
@@ -160,4 +209,6 @@ BENCH_FIGURE("resuming 1,000 routines waiting one frame vs bare coroutine handle
              "BM_BareCoroutineResume", 3.0);
 BENCH_FIGURE("1,000 routines on game-time timers vs a binary heap of their deadlines", "BM_RoutineTimers",
              "BM_DeadlineHeap", 3.0);
+BENCH_FIGURE("GetComponent of a registered base over 2,500 objects of 4 components vs dynamic_cast",
+             "BM_GetComponentByRegistry", "BM_GetComponentByDynamicCast", 0.8);
 BENCH_RATIO_MAIN();

@@ -84,7 +84,12 @@ class TypeInfo {
   std::vector<FieldInfo> fields;        // declared by this class, base fields excluded
   std::vector<OperationInfo> operations;
 
+  // Whether this type is `other` or derives from it. Once both chains are wholly registered
+  // it is one comparison: `other` sits at its own depth in this type's chain or nowhere.
   bool IsA(const TypeInfo& other) const {
+    if (depth_ >= 0 && other.depth_ >= 0) {
+      return other.depth_ <= depth_ && chain_[static_cast<std::size_t>(other.depth_)] == &other;
+    }
     for (const TypeInfo* t = this; t; t = t->base) {
       if (t == &other) return true;
     }
@@ -103,6 +108,12 @@ class TypeInfo {
   std::vector<const OperationInfo*> AllOperations() const;
 
  private:
+  friend class TypeRegistry;
+
+  // The chain from the root class down to this one, known once every class in it has
+  // registered (registration order across files is free); depth_ is -1 until then.
+  std::vector<const TypeInfo*> chain_;
+  int depth_ = -1;
   mutable std::vector<const FieldInfo*> allFields_;
   mutable bool allFieldsKnown_ = false;
 };

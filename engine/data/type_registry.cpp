@@ -14,6 +14,8 @@ namespace {
 struct RegistryState {
   std::unordered_map<std::type_index, std::unique_ptr<TypeInfo>> byType;
   std::map<std::string, TypeInfo*, std::less<>> byName;
+  // Registered types with a base that has not registered yet: files register in any order.
+  std::vector<TypeInfo*> chainsPending;
 };
 
 RegistryState& State() {
@@ -45,6 +47,19 @@ void TypeRegistry::Publish(TypeInfo& info, std::string name) {
   info.name = std::move(name);
   info.registered = true;
   byName[info.name] = &info;
+  auto& pending = State().chainsPending;
+  pending.push_back(&info);
+  std::erase_if(pending, [](TypeInfo* type) {
+    std::vector<const TypeInfo*> chain;
+    for (const TypeInfo* t = type; t; t = t->base) {
+      if (!t->registered) return false;
+      chain.push_back(t);
+    }
+    std::reverse(chain.begin(), chain.end());
+    type->chain_ = std::move(chain);
+    type->depth_ = static_cast<int>(type->chain_.size()) - 1;
+    return true;
+  });
 }
 
 std::vector<const TypeInfo*> TypeRegistry::All() {

@@ -12,6 +12,7 @@
 #include "engine/data/component_entry.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
+#include "engine/scene/tag_id.h"
 #include "engine/scene/transform.h"
 
 namespace engine {
@@ -23,7 +24,7 @@ class TypeBuilder;
 
 class GameObject final : public Object {
  public:
-  static constexpr const char* UNTAGGED = "Untagged";
+  static constexpr const char* UNTAGGED = TagId::UNTAGGED;
 
   ~GameObject() override;
 
@@ -32,9 +33,12 @@ class GameObject final : public Object {
   Transform& GetTransform() const { return *transform_; }
   Scene& GetScene() const { return *scene_; }
 
-  const std::string& Tag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
-  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+  const std::string& Tag() const { return tag_.Name(); }
+  TagId GetTagId() const { return tag_; }
+  void SetTag(std::string_view tag) { tag_ = TagId(tag); }
+  bool CompareTag(std::string_view tag) const { return tag_.Name() == tag; }
+  // For code that compares in every frame: keep the id, `static const TagId PLAYER{"Player"}`.
+  bool CompareTag(TagId tag) const { return tag_ == tag; }
   int Layer() const { return layer_; }
   void SetLayer(int layer) { layer_ = layer; }
 
@@ -55,31 +59,27 @@ class GameObject final : public Object {
   // Adds a component of a registered concrete type; nullptr for other types.
   Component* AddComponent(const TypeInfo& type);
 
+  // Lookups by a registered type compare registry chains; dynamic_cast is left for what
+  // the registry cannot answer: interfaces outside it (ParticleDrawSource) and classes that
+  // did not register (test components).
   template <class T>
   T* GetComponent() const {
-    for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    }
-    return nullptr;
+    return FirstOf<T>(RegisteredTypeOf<T>());
   }
   Component* GetComponent(const TypeInfo& type) const;
   template <class T>
   std::vector<T*> GetComponents() const {
+    const TypeInfo* type = RegisteredTypeOf<T>();
     std::vector<T*> out;
     for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (T* t = As<T>(*c, type)) out.push_back(t);
     }
     return out;
   }
   // Depth first, this object first; inactive objects only when asked for.
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const {
-    if (!includeInactive && !activeInHierarchy_) return nullptr;
-    if (T* t = GetComponent<T>()) return t;
-    for (Transform* child : transform_->Children()) {
-      if (T* t = child->GetGameObject().GetComponentInChildren<T>(includeInactive)) return t;
-    }
-    return nullptr;
+    return FirstInChildren<T>(RegisteredTypeOf<T>(), includeInactive);
   }
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
@@ -92,20 +92,15 @@ class GameObject final : public Object {
   // the live lists, so fn must not add, remove or move components or objects below this one.
   template <class T, class F>
   void ForEachComponentInChildren(F&& fn, bool includeInactive = false) const {
-    if (!includeInactive && !activeInHierarchy_) return;
-    for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get())) fn(*t);
-    }
-    for (Transform* child : transform_->Children()) {
-      child->GetGameObject().ForEachComponentInChildren<T>(fn, includeInactive);
-    }
+    VisitInChildren<T>(fn, RegisteredTypeOf<T>(), includeInactive);
   }
   template <class T>
   T* GetComponentInParent(bool includeInactive = false) const {
+    const TypeInfo* type = RegisteredTypeOf<T>();
     for (const Transform* t = transform_; t; t = t->Parent()) {
       const GameObject& o = t->GetGameObject();
       if (!includeInactive && !o.activeInHierarchy_) continue;
-      if (T* found = o.GetComponent<T>()) return found;
+      if (T* found = o.FirstOf<T>(type)) return found;
     }
     return nullptr;
   }
@@ -122,13 +117,61 @@ class GameObject final : public Object {
   friend class Transform;
   explicit GameObject(Scene& scene, std::string name);
 
+  // T's registry entry when lookups may go by it, else nullptr.
+  template <class T>
+  static const TypeInfo* RegisteredTypeOf() {
+    if constexpr (std::is_base_of_v<Component, T>) {
+      const TypeInfo& type = TypeOf<std::remove_cv_t<T>>();
+      return type.registered ? &type : nullptr;
+    } else {
+      return nullptr;
+    }
+  }
+  // The component as a T, or nullptr; `type` is RegisteredTypeOf<T>().
+  template <class T>
+  static T* As(Component& c, const TypeInfo* type) {
+    if constexpr (std::is_base_of_v<Component, T>) {
+      if (type) {
+        const TypeInfo& actual = c.Type();
+        if (actual.registered) return actual.IsA(*type) ? static_cast<T*>(&c) : nullptr;
+      }
+    }
+    return dynamic_cast<T*>(&c);
+  }
+  template <class T>
+  T* FirstOf(const TypeInfo* type) const {
+    for (const auto& c : components_) {
+      if (T* t = As<T>(*c, type)) return t;
+    }
+    return nullptr;
+  }
+  template <class T>
+  T* FirstInChildren(const TypeInfo* type, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (T* t = FirstOf<T>(type)) return t;
+    for (Transform* child : transform_->Children()) {
+      if (T* t = child->GetGameObject().FirstInChildren<T>(type, includeInactive)) return t;
+    }
+    return nullptr;
+  }
+  template <class T, class F>
+  void VisitInChildren(F& fn, const TypeInfo* type, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    for (const auto& c : components_) {
+      if (T* t = As<T>(*c, type)) fn(*t);
+    }
+    for (Transform* child : transform_->Children()) {
+      child->GetGameObject().VisitInChildren<T>(fn, type, includeInactive);
+    }
+  }
+
   Component& Attach(std::unique_ptr<Component> component);
   void RefreshActiveInHierarchy();
 
   Scene* scene_;
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
-  std::string tag_ = UNTAGGED;
+  TagId tag_;
   Ref<Object> sourceTemplate_;
   std::size_t ownerIndex_ = 0;  // position in the scene's object list
   int layer_ = 0;

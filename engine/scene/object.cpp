@@ -56,8 +56,8 @@ Object::~Object() {
   --t.live;
 }
 
-const TypeInfo& Object::Type() const {
-  if (!type_) type_ = &TypeRegistry::ForDynamicType(typeid(*this));
+const TypeInfo& Object::LookUpType() const {
+  type_ = &TypeRegistry::ForDynamicType(typeid(*this));
   return *type_;
 }
 

@@ -27,8 +27,9 @@ class Object {
   Object& operator=(const Object&) = delete;
 
   ObjectHandle Handle() const { return handle_; }
-  // The registered type of the object's dynamic class.
-  const TypeInfo& Type() const;
+  // The registered type of the object's dynamic class. Inline: type checks in a frame ask it
+  // for every component they pass.
+  const TypeInfo& Type() const { return type_ ? *type_ : LookUpType(); }
 
   virtual const std::string& Name() const { return name_; }
   virtual void SetName(std::string name) { name_ = std::move(name); }
@@ -41,6 +42,8 @@ class Object {
   static std::size_t HandleCapacity();
 
  private:
+  const TypeInfo& LookUpType() const;
+
   ObjectHandle handle_;
   mutable const TypeInfo* type_ = nullptr;
   std::string name_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <optional>
 
 #include "engine/data/type_info.h"
 
@@ -68,15 +69,25 @@ int Scene::RootIndex(const GameObject& object) const {
   return it == roots_.end() ? -1 : static_cast<int>(it - roots_.begin());
 }
 
+namespace {
+
+GameObject* FindWithTagBelow(GameObject& object, TagId tag) {
+  if (!object.ActiveInHierarchy()) return nullptr;
+  if (object.CompareTag(tag)) return &object;
+  for (Transform* child : object.GetTransform().Children()) {
+    if (GameObject* found = FindWithTagBelow(child->GetGameObject(), tag)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 GameObject* Scene::FindWithTag(std::string_view tag) const {
-  std::vector<GameObject*> stack(roots_.rbegin(), roots_.rend());
-  while (!stack.empty()) {
-    GameObject* o = stack.back();
-    stack.pop_back();
-    if (!o->ActiveInHierarchy()) continue;
-    if (o->CompareTag(tag)) return o;
-    const auto& children = o->GetTransform().Children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(&(*it)->GetGameObject());
+  // A name no tag was ever made of belongs to no object.
+  std::optional<TagId> id = TagId::Find(tag);
+  if (!id) return nullptr;
+  for (GameObject* root : roots_) {
+    if (GameObject* found = FindWithTagBelow(*root, *id)) return found;
   }
   return nullptr;
 }

@@ -59,7 +59,7 @@ class Scene {
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
     for (GameObject* root : roots_) {
-      for (T* t : root->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+      root->ForEachComponentInChildren<T>([&out](T& t) { out.push_back(&t); }, includeInactive);
     }
     return out;
   }

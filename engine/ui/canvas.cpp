@@ -1,8 +1,13 @@
 #include "engine/ui/canvas.h"
 
 #include "engine/data/type_builder.h"
+#include "engine/ui/rect_transform.h"
 
 namespace engine {
+
+Canvas::Canvas() { RectTransform::InterfaceTreeChanged(); }
+
+Canvas::~Canvas() { RectTransform::InterfaceTreeChanged(); }
 
 void Canvas::Reflect(TypeBuilder<Canvas>& type) {
   type.Field("renderMode", &Canvas::renderMode)

@@ -15,6 +15,10 @@ class Canvas final : public Component {
   float scaleFactor = 1.0f;
   int sortingOrder = 0;  // canvases of higher order draw, and take the pointer, on top
 
+  // Rectangles keep the canvas they lie on: they look again when one comes or goes.
+  Canvas();
+  ~Canvas() override;
+
   float ScaleFactor() const { return scaleFactor > 0.0f ? scaleFactor : 1.0f; }
   void SetScaleFactor(float factor) { scaleFactor = factor; }
   bool IsScreenSpace() const { return renderMode != RenderMode::WorldSpace; }

@@ -36,8 +36,8 @@ void InterfaceSystem::Attach(Scene& scene) { AddLiveComponents<Graphic>(scene, *
 Graphic* InterfaceSystem::GraphicAt(Vec2 screenPoint) const {
   Graphic* top = nullptr;
   int topOrder = 0;
-  std::vector<int> topPath;
-  std::vector<int> path;
+  std::vector<int>& topPath = topPath_;
+  std::vector<int>& path = path_;
   graphics_.ForEach([&](Graphic& g) {
     if (!g.raycastTarget) return;
     const RectTransform* rect = g.Rect();

@@ -54,6 +54,10 @@ class InterfaceSystem final : public EngineModule {
   LiveList<Graphic> graphics_;
   Ref<Button> pressed_;
   std::vector<DrawKey> drawKeys_;  // kept between frames so sorting does not allocate
+  // The pointer test's hierarchy paths, kept so that steering's test each frame does not
+  // allocate.
+  mutable std::vector<int> path_;
+  mutable std::vector<int> topPath_;
   std::size_t drawKeyCount_ = 0;
 };
 

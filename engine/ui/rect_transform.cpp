@@ -7,6 +7,26 @@
 
 namespace engine {
 
+RectTransform::RectTransform() { InterfaceTreeChanged(); }
+
+RectTransform::~RectTransform() { InterfaceTreeChanged(); }
+
+void RectTransform::Refresh() const {
+  const Transform* parent = GetTransform().Parent();
+  // By handle, not address: a new parent may sit where a destroyed one was.
+  ObjectHandle parentHandle = parent ? parent->Handle() : ObjectHandle{};
+  if (parentHandle == parentSeen_ && treeVersionSeen_ == treeVersion_) return;
+  parentSeen_ = parentHandle;
+  treeVersionSeen_ = treeVersion_;
+  parentRect_ = parent ? parent->GetGameObject().GetComponent<RectTransform>() : nullptr;
+  ownCanvas_ = GetComponent<Canvas>();
+}
+
+RectTransform* RectTransform::ParentRect() const {
+  Refresh();
+  return parentRect_.Get();
+}
+
 Vec2 RectTransform::AnchoredPosition() const { return GetTransform().LocalPosition().XY(); }
 
 void RectTransform::SetAnchoredPosition(Vec2 position) {
@@ -14,13 +34,19 @@ void RectTransform::SetAnchoredPosition(Vec2 position) {
   t.SetLocalPosition({position.x, position.y, t.LocalPosition().z});
 }
 
-Canvas* RectTransform::GetCanvas() const { return GetComponentInParent<Canvas>(true); }
+Canvas* RectTransform::GetCanvas() const {
+  Refresh();
+  if (Canvas* own = ownCanvas_.Get()) return own;
+  if (const RectTransform* parentRect = parentRect_.Get()) return parentRect->GetCanvas();
+  // Above a parent without a rectangle nothing is kept; such trees are rare.
+  const Transform* parent = GetTransform().Parent();
+  return parent ? parent->GetGameObject().GetComponentInParent<Canvas>(true) : nullptr;
+}
 
 Rect RectTransform::CanvasRect() const {
-  const Transform* parent = GetTransform().Parent();
-  const RectTransform* parentRect = parent ? parent->GetGameObject().GetComponent<RectTransform>() : nullptr;
+  const RectTransform* parentRect = ParentRect();
   if (!parentRect) {
-    const Canvas* canvas = GetComponent<Canvas>();
+    const Canvas* canvas = ownCanvas_.Get();
     if (canvas && canvas->IsScreenSpace()) {
       auto* system = GetServices().Find<InterfaceSystem>();
       Vec2 screen = system ? system->ScreenSize() : InterfaceSystem::DEFAULT_SCREEN_SIZE;

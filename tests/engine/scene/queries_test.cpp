@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/data/type_builder.h"
 #include "engine/frame/frame_driver.h"
 #include "support/recorder.h"
 
@@ -10,6 +11,27 @@ namespace {
 
 class Marker : public engine::Component {};
 class SubMarker : public Marker {};
+
+// Registered classes, an unregistered class below one of them, and an interface outside the
+// registry: lookups go by the registry where they can and by the language elsewhere.
+class Drawable {
+ public:
+  virtual ~Drawable() = default;
+};
+class Piece : public engine::Component {};
+class Spike final : public Piece {};
+class Tile : public Piece, public Drawable {};
+class PaintedTile final : public Tile {};  // not registered
+class Sign final : public engine::Component, public Drawable {};
+
+}  // namespace
+
+ENGINE_REGISTER_AS(Piece, engine::Component, "TestQueryPiece")
+ENGINE_REGISTER_AS(Spike, Piece, "TestQuerySpike")
+ENGINE_REGISTER_AS(Tile, Piece, "TestQueryTile")
+ENGINE_REGISTER_AS(Sign, engine::Component, "TestQuerySign")
+
+namespace {
 
 class QueriesTest : public ::testing::Test {
  protected:
@@ -85,6 +107,38 @@ TEST_F(QueriesTest, ComponentsInChildrenAreVisitedInListOrderInactiveOnlyWhenAsk
   EXPECT_EQ(subMarkers, 2);
 }
 
+TEST_F(QueriesTest, LookupsFindRegisteredUnregisteredAndInterfaceTypesAlike) {
+  GameObject& root = scene.CreateObject("root");
+  GameObject& a = scene.CreateObject("a", &root.GetTransform());
+  GameObject& hidden = scene.CreateObject("hidden", &root.GetTransform());
+  GameObject& below = scene.CreateObject("below", &hidden.GetTransform());
+  Sign& sign = root.AddComponent<Sign>();
+  Spike& spike = a.AddComponent<Spike>();
+  PaintedTile& painted = a.AddComponent<PaintedTile>();
+  Tile& tile = hidden.AddComponent<Tile>();
+  Spike& belowSpike = below.AddComponent<Spike>();
+  hidden.SetActive(false);
+
+  EXPECT_EQ(a.GetComponent<Piece>(), &spike);
+  EXPECT_EQ(a.GetComponent<Tile>(), &painted);
+  EXPECT_EQ(a.GetComponent<PaintedTile>(), &painted);
+  EXPECT_EQ(a.GetComponent<Drawable>(), &painted);
+  EXPECT_EQ(a.GetComponent<Sign>(), nullptr);
+  EXPECT_EQ(a.GetComponent<engine::Component>(), &a.GetTransform());
+  EXPECT_EQ(a.GetComponents<Piece>(), (std::vector<Piece*>{&spike, &painted}));
+  EXPECT_EQ(root.GetComponentInChildren<Tile>(), &painted);
+  EXPECT_EQ(root.GetComponentInChildren<Drawable>(), &sign);
+  EXPECT_EQ(root.GetComponentsInChildren<Piece>(), (std::vector<Piece*>{&spike, &painted}));
+  EXPECT_EQ(root.GetComponentsInChildren<Piece>(true), (std::vector<Piece*>{&spike, &painted, &tile, &belowSpike}));
+  EXPECT_EQ(root.GetComponentsInChildren<Drawable>(true), (std::vector<Drawable*>{&sign, &painted, &tile}));
+  EXPECT_EQ(below.GetComponentInParent<Tile>(), nullptr);
+  EXPECT_EQ(below.GetComponentInParent<Tile>(true), &tile);
+  EXPECT_EQ(below.GetComponentInParent<Sign>(true), &sign);
+  EXPECT_EQ(scene.FindObjectOfType<Tile>(), &painted);
+  EXPECT_EQ(scene.FindObjectsOfType<Spike>(true), (std::vector<Spike*>{&spike, &belowSpike}));
+  EXPECT_EQ(scene.FindObjectsOfType<Drawable>(), (std::vector<Drawable*>{&sign, &painted}));
+}
+
 TEST_F(QueriesTest, TagsNamesAndPaths) {
   GameObject& root = scene.CreateObject("Level");
   GameObject& light = scene.CreateObject("Sun", &root.GetTransform());
@@ -100,6 +154,44 @@ TEST_F(QueriesTest, TagsNamesAndPaths) {
   light.SetActive(false);
   EXPECT_EQ(scene.FindWithTag("MainLight"), nullptr);
   EXPECT_EQ(scene.Roots().size(), 1u);
+}
+
+// Tags are ids made from their names: a renamed tag compares as its new name, by name or by
+// id, in the object, its components, its copies and the scene's search.
+TEST_F(QueriesTest, TagsCompareByTheirCurrentNameAfterARename) {
+  GameObject& root = scene.CreateObject("root");
+  GameObject& drink = scene.CreateObject("drink", &root.GetTransform());
+  engine::Component& marker = drink.AddComponent<Marker>();
+  const engine::TagId drinkTag("Drink");
+  drink.SetTag("Drink");
+  EXPECT_TRUE(drink.CompareTag("Drink"));
+  EXPECT_TRUE(drink.CompareTag(drinkTag));
+  EXPECT_TRUE(marker.CompareTag("Drink"));
+
+  drink.SetTag(std::string("Obst") + "acle");
+  const engine::TagId obstacleTag("Obstacle");
+  struct Case {
+    const char* name;
+    bool matches;
+  };
+  for (const Case& c : {Case{"Obstacle", true}, Case{"Drink", false}, Case{"Obstacl", false}, Case{"", false}}) {
+    EXPECT_EQ(drink.CompareTag(c.name), c.matches) << c.name;
+    EXPECT_EQ(marker.CompareTag(c.name), c.matches) << c.name;
+    EXPECT_EQ(scene.FindWithTag(c.name) == &drink, c.matches) << c.name;
+  }
+  EXPECT_TRUE(drink.CompareTag(obstacleTag));
+  EXPECT_FALSE(drink.CompareTag(drinkTag));
+  EXPECT_EQ(drink.Tag(), "Obstacle");
+  EXPECT_EQ(drink.GetTagId(), obstacleTag);
+
+  GameObject& copy = scene.Instantiate(drink);
+  EXPECT_TRUE(copy.CompareTag(obstacleTag));
+  copy.SetTag("Drink");
+  EXPECT_TRUE(copy.CompareTag(drinkTag));
+  EXPECT_TRUE(drink.CompareTag(obstacleTag)) << "the original keeps its own tag";
+  EXPECT_TRUE(scene.CreateObject("fresh").CompareTag(GameObject::UNTAGGED));
+  EXPECT_EQ(scene.FindWithTag("NoObjectEverHadThisTag"), nullptr);
+  EXPECT_FALSE(engine::TagId::Find("NoObjectEverHadThisTag")) << "a search adds no name";
 }
 
 }  // namespace

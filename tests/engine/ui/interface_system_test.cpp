@@ -30,6 +30,28 @@ TEST_F(PointerTest, APointInsideALiveRaycastTargetIsOverTheInterface) {
   EXPECT_FALSE(ui.IsPointerOverInterface({540, 960}));
 }
 
+TEST_F(PointerTest, AGraphicMovedOutOfItsCanvasNoLongerTakesThePointer) {
+  engine::Transform& canvasTransform = canvasObject.GetTransform();
+  engine::GameObject& world = driver.GetScene().CreateObject("World");
+  world.AddComponent<engine::Canvas>().renderMode = engine::RenderMode::WorldSpace;
+  world.AddComponent<engine::RectTransform>();
+  struct Case {
+    const char* parent;
+    engine::Transform* to;
+    bool over;
+  };
+  const Case cases[] = {
+      {"the scene root", nullptr, false},
+      {"the screen canvas", &canvasTransform, true},
+      {"a world-space canvas", &world.GetTransform(), false},
+      {"the screen canvas again", &canvasTransform, true},
+  };
+  for (const Case& c : cases) {
+    panel.GetTransform().SetParent(c.to, false);
+    EXPECT_EQ(ui.IsPointerOverInterface({540, 960}), c.over) << c.parent;
+  }
+}
+
 TEST_F(PointerTest, TheCanvasScaleFactorScalesRectanglesOnScreen) {
   canvas.scaleFactor = 2.0f;  // 540 × 960 canvas units; the panel is 400 pixels wide now
   EXPECT_TRUE(ui.IsPointerOverInterface({345, 960}));

@@ -41,6 +41,60 @@ TEST_F(RectTransformTest, StretchedAnchorsTakeTheParentsAreaPlusTheSizeDelta) {
   EXPECT_EQ(corner.CanvasRect(), (Rect{p.XMax() - 5, p.y + 5, 10, 10}));
 }
 
+// What a rectangle keeps of its place follows it, and every rectangle below it, when it moves
+// to another parent.
+TEST_F(RectTransformTest, TheCanvasAndParentRectangleFollowAMoveToAnotherParent) {
+  engine::GameObject& overlayObject = driver.GetScene().CreateObject("Overlay");
+  auto& overlay = overlayObject.AddComponent<engine::Canvas>();
+  auto& overlayRect = overlayObject.AddComponent<engine::RectTransform>();
+  overlay.scaleFactor = 2.0f;
+  engine::GameObject& plain = driver.GetScene().CreateObject("plain", &canvasObject.GetTransform());
+  auto& panel = AddRect("panel", {0, 0}, {100, 100});
+  auto& label = AddRect("label", {0, 0}, {10, 10}, &panel.GetTransform());
+  EXPECT_EQ(label.ScreenRect(), (Rect{535, 955, 10, 10}));
+
+  struct Case {
+    const char* parent;
+    engine::Transform* to;
+    const engine::Canvas* canvas;
+    const engine::RectTransform* parentRect;
+    Rect labelOnScreen;
+  };
+  const Case cases[] = {
+      {"another canvas", &overlayObject.GetTransform(), &overlay, &overlayRect, Rect{530, 950, 20, 20}},
+      {"an object without a rectangle", &plain.GetTransform(), &canvas, nullptr, Rect{-5, -5, 10, 10}},
+      {"the scene root", nullptr, nullptr, nullptr, Rect{-5, -5, 10, 10}},
+      {"the first canvas again", &canvasObject.GetTransform(), &canvas, &canvasRect, Rect{535, 955, 10, 10}},
+  };
+  for (const Case& c : cases) {
+    panel.GetTransform().SetParent(c.to, false);
+    EXPECT_EQ(panel.GetCanvas(), c.canvas) << c.parent;
+    EXPECT_EQ(panel.ParentRect(), c.parentRect) << c.parent;
+    EXPECT_EQ(label.GetCanvas(), c.canvas) << c.parent;
+    EXPECT_EQ(label.ParentRect(), &panel) << c.parent;
+    EXPECT_EQ(label.ScreenRect(), c.labelOnScreen) << c.parent;
+  }
+}
+
+TEST_F(RectTransformTest, ACanvasOrRectangleAddedOrDestroyedAboveIsSeen) {
+  engine::Scene& scene = driver.GetScene();
+  engine::GameObject& group = scene.CreateObject("group", &canvasObject.GetTransform());
+  auto& item = AddRect("item", {0, 0}, {10, 10}, &group.GetTransform());
+  EXPECT_EQ(item.ParentRect(), nullptr);
+  EXPECT_EQ(item.GetCanvas(), &canvas);
+
+  auto& groupRect = group.AddComponent<engine::RectTransform>();
+  EXPECT_EQ(item.ParentRect(), &groupRect);
+  auto& inner = group.AddComponent<engine::Canvas>();
+  EXPECT_EQ(item.GetCanvas(), &inner);
+  scene.DestroyImmediate(inner);
+  EXPECT_EQ(item.GetCanvas(), &canvas);
+  scene.DestroyImmediate(groupRect);
+  EXPECT_EQ(item.ParentRect(), nullptr);
+  scene.DestroyImmediate(canvas);
+  EXPECT_EQ(item.GetCanvas(), nullptr);
+}
+
 TEST_F(RectTransformTest, TheAnchoredPositionIsTheLocalPosition) {
   auto& rect = AddRect("caption", {3, 4}, {10, 10});
   rect.GetTransform().SetLocalPosition({3, 0, 7});
