@@ -1,8 +1,9 @@
 #include "app/stylerun/data_watcher.h"
 
-#include <system_error>
+#include <sys/stat.h>
 
-#include "engine/data/data_source.h"
+#include <chrono>
+#include <system_error>
 
 namespace app {
 
@@ -40,15 +41,22 @@ std::vector<std::string> DataWatcher::CheckNow() {
 
 std::map<std::string, DataWatcher::Stamp> DataWatcher::Scan() const {
   std::map<std::string, Stamp> stamps;
-  // The files the database reads, listed the way it lists them.
-  for (const std::string& file : engine::DirectorySource(root_.string()).List()) {
-    std::error_code ec;
-    fs::path path = root_ / file;
+  // The files the database lists (folders named like data files too, which it reports),
+  // with one stat each: the scan runs twice a second while the game plays.
+  std::error_code ec;
+  std::string prefix = root_.native();
+  if (!prefix.empty() && prefix.back() != '/') prefix += '/';
+  for (auto it = fs::recursive_directory_iterator(root_, fs::directory_options::skip_permission_denied, ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    const std::string& path = it->path().native();
+    if (!path.ends_with(".json") || path.size() <= prefix.size()) continue;
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0) continue;  // gone since the listing: reported as removed
+    if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) continue;
     Stamp stamp;
-    stamp.modified = fs::last_write_time(path, ec);
-    if (ec) continue;  // gone since the listing: reported as removed
-    stamp.size = fs::is_regular_file(path, ec) ? fs::file_size(path, ec) : 0;
-    stamps[file] = stamp;
+    stamp.modified = std::chrono::seconds(info.st_mtim.tv_sec) + std::chrono::nanoseconds(info.st_mtim.tv_nsec);
+    stamp.size = S_ISREG(info.st_mode) ? static_cast<std::uintmax_t>(info.st_size) : 0;
+    stamps.emplace(path.substr(prefix.size()), stamp);
   }
   return stamps;
 }

@@ -3,6 +3,7 @@
 // time it is given, or at once when asked), with no thread and no platform watch.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -25,7 +26,7 @@ class DataWatcher {
 
  private:
   struct Stamp {
-    std::filesystem::file_time_type modified;
+    std::chrono::nanoseconds modified{0};  // since the epoch
     std::uintmax_t size = 0;
     bool operator==(const Stamp&) const = default;
   };

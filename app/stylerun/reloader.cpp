@@ -1,5 +1,6 @@
 #include "app/stylerun/reloader.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "app/stylerun/game_session.h"
@@ -98,12 +99,14 @@ void Reloader::Apply(const std::vector<std::string>& files) {
   const engine::GameObject* level = LevelInPlay(Loader(session_.Driver().GetScene()));
   auto* played = level ? dynamic_cast<const engine::Template*>(level->SourceTemplate().Get()) : nullptr;
   if (!played) return;
+  auto changedTemplate = [](const engine::Asset* asset) { return dynamic_cast<const engine::Template*>(asset); };
+  auto levelItself = [played](const engine::Asset* asset) { return asset == played; };
+  // The level's own file (or one it copies) changed: no need to look further.
+  if (std::any_of(result.changed.begin(), result.changed.end(), levelItself)) return ReloadLevel();
+  if (std::none_of(result.changed.begin(), result.changed.end(), changedTemplate)) return;
   Reach reach(*played);
   for (const engine::Asset* asset : result.changed) {
-    if (dynamic_cast<const engine::Template*>(asset) && reach.Contains(*asset)) {
-      ReloadLevel();
-      return;
-    }
+    if (changedTemplate(asset) && reach.Contains(*asset)) return ReloadLevel();
   }
 }
 
