@@ -369,7 +369,9 @@ ReplayReader::Record ReplayReader::Next() {
     rec.problem = std::move(problem) + " (byte " + std::to_string(start) + ")";
     return rec;
   };
-  if (at_ >= bytes_.size()) return stop(Kind::Cut, "the replay ends without its end record");
+  // The recorder grows its file ahead of the records and writes a record's tag last: a zero
+  // tag is where the recording stopped.
+  if (at_ >= bytes_.size() || bytes_[at_] == 0) return stop(Kind::Cut, "the replay ends without its end record");
   Cursor lead(bytes_, at_, bytes_.size());
   uint8_t tag = lead.U8();
   uint64_t size = lead.Varint();

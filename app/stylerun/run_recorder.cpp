@@ -1,8 +1,6 @@
 #include "app/stylerun/run_recorder.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 
 #include "app/stylerun/build_id.h"
@@ -52,15 +50,12 @@ std::vector<StartingPreference> ReadStartingPreferences(const std::filesystem::p
 RunRecorder::RunRecorder(const std::filesystem::path& file, GameSession& session, const std::filesystem::path& dataDir,
                          uint64_t seed, std::vector<StartingPreference> preferences, RecordedBy recordedBy)
     : session_(session),
+      file_(file),
       // A replay starts from the touch layer's own size: a window's size, set before the
       // first frame, is then the first frame's input.
       screenWidth_(engine::TouchInput::DEFAULT_SCREEN_WIDTH),
       screenHeight_(engine::TouchInput::DEFAULT_SCREEN_HEIGHT) {
-  file_ = std::fopen(file.string().c_str(), "wb");
-  if (!file_) {
-    error_ = "cannot write " + file.string() + ": " + std::strerror(errno);
-    return;
-  }
+  if (!file_.IsOpen()) return;
   ReplayHeader header;
   header.buildId = BuildId();
   header.recordedBy = recordedBy;
@@ -72,11 +67,11 @@ RunRecorder::RunRecorder(const std::filesystem::path& file, GameSession& session
 }
 
 RunRecorder::~RunRecorder() {
-  if (file_) std::fclose(file_);
+  if (file_.IsOpen() && !file_.Close()) engine::Log::Error(file_.Error());
 }
 
 void RunRecorder::AfterFrame(float dt) {
-  if (!file_) return;
+  if (!file_.IsOpen()) return;
   engine::TouchInput& input = session_.Driver().GetServices().Get<engine::TouchInput>();
   if (input.ScreenWidth() != screenWidth_ || input.ScreenHeight() != screenHeight_) {
     // The window layer sets the size before the frame, ahead of any press it reports.
@@ -91,15 +86,15 @@ void RunRecorder::AfterFrame(float dt) {
   std::string record = writer_.Frame(frame_);
   frame_.inputs.clear();
   ++frames_;
-  if (frames_ % STATE_INTERVAL == 0) record += ReplayWriter::State(frames_, CaptureState(session_.Driver()));
+  if (frames_ % STATE_INTERVAL == 0) record += ReplayWriter::State(frames_, probe_.Capture(session_.Driver()));
   Write(record);
 }
 
 void RunRecorder::Finish() {
-  if (!file_ || finished_) return;
+  if (!file_.IsOpen() || finished_) return;
   finished_ = true;
   std::string record;
-  if (frames_ % STATE_INTERVAL != 0) record = ReplayWriter::State(frames_, CaptureState(session_.Driver()));
+  if (frames_ % STATE_INTERVAL != 0) record = ReplayWriter::State(frames_, probe_.Capture(session_.Driver()));
   record += ReplayWriter::End(frames_);
   Write(record);
 }
@@ -116,15 +111,7 @@ std::unique_ptr<RunRecorder> OpenRecording(const std::string& file, GameSession&
 }
 
 void RunRecorder::Write(const std::string& bytes) {
-  // One write per record and a flush: a crash after it leaves the record in the file.
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() || std::fflush(file_) != 0) {
-    error_ = std::string("the recording stopped: ") + std::strerror(errno);
-    engine::Log::Error(error_);
-    std::fclose(file_);
-    file_ = nullptr;
-    return;
-  }
-  bytes_ += bytes.size();
+  if (!file_.Append(bytes)) engine::Log::Error("the recording stopped: " + file_.Error());
 }
 
 }  // namespace app

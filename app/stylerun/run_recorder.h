@@ -1,17 +1,17 @@
 // RunRecorder: writes a run of the game to a replay file as it is played. After each frame
 // it writes what the frame took (its time step, the touches the touch layer applied, and the
 // presses, clicks and level skips that came before it) and, every few frames, the game's
-// state, each record whole and flushed, so a quit or a crash leaves every whole frame.
+// state, each record whole in a mapped file, so a quit or a crash leaves every whole frame.
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "app/stylerun/replay_file.h"
 #include "engine/core/vec2.h"
+#include "engine/platform/mapped_record_file.h"
 
 namespace app {
 
@@ -35,9 +35,9 @@ class RunRecorder {
   RunRecorder(const RunRecorder&) = delete;
   RunRecorder& operator=(const RunRecorder&) = delete;
 
-  bool IsOpen() const { return file_ != nullptr; }
+  bool IsOpen() const { return file_.IsOpen(); }
   // Why the file could not be opened or written.
-  const std::string& Error() const { return error_; }
+  const std::string& Error() const { return file_.Error(); }
 
   // What the next frame takes besides touches, given before it runs.
   void PointerDown(engine::Vec2 screenPoint) { Add(RecordedInput::Pointer(InputKind::PointerDown, screenPoint)); }
@@ -51,21 +51,20 @@ class RunRecorder {
   void Finish();
 
   uint64_t Frames() const { return frames_; }
-  uint64_t BytesWritten() const { return bytes_; }
+  uint64_t BytesWritten() const { return file_.Size(); }
 
  private:
   void Add(RecordedInput input) { frame_.inputs.push_back(std::move(input)); }
   void Write(const std::string& bytes);
 
   GameSession& session_;
-  std::FILE* file_ = nullptr;
-  std::string error_;
+  engine::MappedRecordFile file_;
   ReplayWriter writer_;
   RecordedFrame frame_;
+  StateProbe probe_;
   int screenWidth_;
   int screenHeight_;
   uint64_t frames_ = 0;
-  uint64_t bytes_ = 0;
   bool finished_ = false;
 };
 

@@ -160,7 +160,7 @@ void RunReplayer::Check(const ReplayReader::Record& state) {
     return;
   }
   std::vector<std::string> parts =
-      StateDifferences(state.state, CaptureState(session_.Driver()), session_.Data());
+      StateDifferences(state.state, probe_.Capture(session_.Driver()), session_.Data());
   if (parts.empty()) {
     ++outcome_.statesChecked;
     return;

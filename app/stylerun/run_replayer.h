@@ -69,6 +69,7 @@ class RunReplayer {
   ReplayReader& reader_;
   engine::ScriptedTouchSource& script_;
   std::optional<ReplayReader::Record> pending_;
+  StateProbe probe_;
   ReplayOutcome outcome_;
   int screenWidth_;
   int screenHeight_;

@@ -46,10 +46,25 @@ uint32_t StyleHash(std::string_view stylePath) {
   return h == 0 ? 1 : h;  // 0 stands for no style
 }
 
-GameState CaptureState(engine::FrameDriver& driver) {
+namespace {
+
+// The first active T in the scene, keeping the one found while it stays active.
+template <class T>
+T* Kept(engine::Ref<T>& kept, const engine::Scene& scene) {
+  T* found = kept.Get();
+  if (!found || !found->GetGameObject().ActiveInHierarchy()) {
+    found = scene.FindObjectOfType<T>();
+    kept = found;
+  }
+  return found;
+}
+
+}  // namespace
+
+GameState StateProbe::Capture(engine::FrameDriver& driver) {
   engine::Scene& scene = driver.GetScene();
   GameState s;
-  if (const Character* character = scene.FindObjectOfType<Character>()) {
+  if (const Character* character = Kept(character_, scene)) {
     const engine::Transform& body = character->GetTransform();
     s.position = body.Position();
     s.rotation = body.Rotation();
@@ -58,9 +73,7 @@ GameState CaptureState(engine::FrameDriver& driver) {
       if (const FightingStyle* style = character->fightingStyle->GetValue().Get()) s.style = StyleHash(style->Name());
     }
   }
-  if (const auto* save = scene.FindObjectOfType<Verdane::LevelManager::LevelSaveManager>(); save && save->currentLevel) {
-    s.levelIndex = save->currentLevel->GetValue();
-  }
+  if (const auto* save = Kept(save_, scene); save && save->currentLevel) s.levelIndex = save->currentLevel->GetValue();
   s.random = scene.Rng().State();
   s.liveObjects = static_cast<uint32_t>(scene.ObjectCount());
   return s;

@@ -11,11 +11,17 @@
 
 #include "engine/core/quat.h"
 #include "engine/core/vec3.h"
+#include "engine/scene/ref.h"
 
 namespace engine {
 class AssetDatabase;
 class FrameDriver;
 }  // namespace engine
+
+class Character;
+namespace Verdane::LevelManager {
+class LevelSaveManager;
+}
 
 namespace app {
 
@@ -33,7 +39,17 @@ struct GameState {
 // FNV-1a of the style's asset path: the same style has the same number in every build.
 uint32_t StyleHash(std::string_view stylePath);
 
-GameState CaptureState(engine::FrameDriver& driver);
+// Captures the state; it keeps the character and the save manager it found, so a capture is
+// not a walk over the scene, and looks again when either is destroyed or deactivated (a
+// level change). A recorder and a replayer that capture at the same frames find the same.
+class StateProbe {
+ public:
+  GameState Capture(engine::FrameDriver& driver);
+
+ private:
+  engine::Ref<Character> character_;
+  engine::Ref<Verdane::LevelManager::LevelSaveManager> save_;
+};
 
 // One line per part that differs, "energy: recorded 80, replayed 75"; styles are named from
 // `data` where it has them. Floats compare by their bits: a replay on the same build

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <chrono>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -34,6 +38,12 @@ void WaitForZero(std::atomic<int>& value) {
 
 int JobSystem::DefaultWorkerCount() {
   int threads = static_cast<int>(std::thread::hardware_concurrency());
+#ifdef __linux__
+  // A process held to some cores (taskset, a container's share) would otherwise spin a
+  // worker for each core of the machine on the few it may use.
+  cpu_set_t allowed;
+  if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0) threads = CPU_COUNT(&allowed);
+#endif
   return std::clamp(threads - 1, 0, 7);
 }
 

@@ -27,7 +27,7 @@ class JobSystem final : public EngineModule {
  public:
   static constexpr int DEFAULT_GRAIN = 256;
 
-  // One worker fewer than the machine has hardware threads (at most 7).
+  // One worker fewer than the hardware threads the process may run on (at most 7).
   static int DefaultWorkerCount();
   explicit JobSystem(int workers = DefaultWorkerCount());
   ~JobSystem() override;

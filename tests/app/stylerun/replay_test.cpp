@@ -157,24 +157,27 @@ TEST_F(ReplayTest, ACutOrDamagedReplayPlaysItsWholeFramesAndSaysWhereItStops) {
   const std::vector<uint64_t>& ends = Level().frameEnds;
   ASSERT_GT(ends.size(), 400u);
   std::string bytes = test::TempFolder::Read(Level().file);
+  constexpr int CUT = -1;
   struct Case {
     const char* name;
     std::size_t keep;      // bytes kept
-    char damage;           // written over the byte at `keep` instead of cutting there; 0: cut
+    int damage;            // written over the byte at `keep` instead of cutting there; CUT: cut
     Verdict verdict;
     uint64_t frames;
     const char* says;
   };
   const Case cases[] = {
-      {"in the header", 20, 0, Verdict::Refused, 0, "ends inside its header"},
-      {"between frames", ends[299], 0, Verdict::Matched, 300, "ends without its end record"},
-      {"inside a frame", ends[299] + 2, 0, Verdict::Matched, 300, "ends inside a record"},
-      {"inside a state record", ends[399] - 5, 0, Verdict::Matched, 400, "ends inside a record"},
+      {"in the header", 20, CUT, Verdict::Refused, 0, "ends inside its header"},
+      {"between frames", ends[299], CUT, Verdict::Matched, 300, "ends without its end record"},
+      {"inside a frame", ends[299] + 2, CUT, Verdict::Matched, 300, "ends inside a record"},
+      {"inside a state record", ends[399] - 5, CUT, Verdict::Matched, 400, "ends inside a record"},
+      // A kill between a record's body and its tag: the recorder stores the tag last.
+      {"a record whose tag was not stored", ends[299], 0, Verdict::Matched, 300, "ends without its end record"},
       {"a record of no kind", ends[149], 'X', Verdict::Damaged, 150, "a record of unknown kind 88"},
   };
   for (const Case& c : cases) {
-    std::string changed = bytes.substr(0, c.damage ? bytes.size() : c.keep);
-    if (c.damage) changed[c.keep] = c.damage;
+    std::string changed = bytes.substr(0, c.damage == CUT ? c.keep : bytes.size());
+    if (c.damage != CUT) changed[c.keep] = static_cast<char>(c.damage);
     fs::path file = folder / "cut.srr";
     test::TempFolder::Write(file, changed);
     ReplayOutcome outcome = Replay(file);

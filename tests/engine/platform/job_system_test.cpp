@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <atomic>
 #include <cmath>
 #include <memory>
@@ -115,3 +117,23 @@ TEST(JobSystemModule, WorkersStartWithTheFirstJobThatHasWorkForThem) {
 }
 
 }  // namespace
+
+// Held to two cores (as by taskset), the default is one worker beside the caller, whatever
+// the machine has.
+TEST(JobSystemModule, TheDefaultWorkerCountFollowsTheCoresTheProcessMayUse) {
+  cpu_set_t before;
+  ASSERT_EQ(::sched_getaffinity(0, sizeof before, &before), 0);
+  if (CPU_COUNT(&before) < 2) GTEST_SKIP() << "this machine lets the test use one core";
+  cpu_set_t two;
+  CPU_ZERO(&two);
+  for (int cpu = 0, kept = 0; cpu < CPU_SETSIZE && kept < 2; ++cpu) {
+    if (CPU_ISSET(cpu, &before)) {
+      CPU_SET(cpu, &two);
+      ++kept;
+    }
+  }
+  ASSERT_EQ(::sched_setaffinity(0, sizeof two, &two), 0);
+  int workers = JobSystem::DefaultWorkerCount();
+  ASSERT_EQ(::sched_setaffinity(0, sizeof before, &before), 0);
+  EXPECT_EQ(workers, 1);
+}
