@@ -257,8 +257,10 @@ int RunAndReport(int argc, char** argv) {
     double median = Median(s.values);
     ok = ok && median <= s.bound;
     auto [low, high] = std::minmax_element(s.values.begin(), s.values.end());
-    std::printf("FIGURE %s: %.4g %s median=%.4g min=%.4g max=%.4g ratio=%.3f bound=%.3g\n", s.title.c_str(), median,
-                s.unit.c_str(), median, *low, *high, s.bound > 0 ? median / s.bound : median, s.bound);
+    // "ratio" is the number held against the bound, as for timed figures: the summary of
+    // bench/run.sh compares the two.
+    std::printf("FIGURE %s: %.4g %s median=%.4g min=%.4g max=%.4g ratio=%.4g bound=%.3g\n", s.title.c_str(), median,
+                s.unit.c_str(), median, *low, *high, median, s.bound);
   }
   return ok ? 0 : 1;
 }
