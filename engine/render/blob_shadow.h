@@ -29,6 +29,9 @@ class BlobShadow final : public Renderer {
 
   Bounds LocalBounds() const override;
   Bounds WorldBounds() const override;
+  // The disc's bounds follow its object's place and its own fields: a script that changes
+  // `radius` or `groundHeight` while it is live says BoundsChanged().
+  bool KeepsBoundsWhileStill() const override { return true; }
 
   static void Reflect(TypeBuilder<BlobShadow>& type);
 };
