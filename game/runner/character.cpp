@@ -9,6 +9,7 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
+#include "game/runner/door.h"
 
 namespace {
 
@@ -33,6 +34,36 @@ void Character::SetEnergy(float value) {
 void Character::Start() {
   SetFightingStyle(nullptr, true);
   SetEnergy(Tuning().startAmount);
+  PrepareModels();
+}
+
+void Character::PrepareModels() {
+  engine::Scene& scene = GetScene();
+  for (const Door* door : scene.FindObjectsOfType<Door>(true)) {
+    const FightingStyle* style = door->FightingStyleOf().Get();
+    engine::Template* source = style ? style->characterData.template_.Get() : nullptr;
+    if (!source || !source->IsValid()) continue;
+    if (!preparedHolder) {
+      engine::GameObject& holder = scene.CreateObject("Prepared models", &GetTransform());
+      holder.SetActive(false);
+      preparedHolder = holder;
+    }
+    engine::GameObject& instance = source->Instantiate(scene, &preparedHolder->GetTransform());
+    // Its animator's parameter table is built now rather than at its first frame on screen.
+    if (auto* animator = instance.GetComponent<engine::Animator>()) animator->Rebind();
+    prepared.push_back({source, instance});
+  }
+}
+
+engine::GameObject* Character::TakePrepared(const engine::Template& source) {
+  for (std::size_t i = 0; i < prepared.size(); ++i) {
+    engine::GameObject* instance = prepared[i].instance.Get();
+    if (!instance || prepared[i].source.Get() != &source) continue;
+    prepared.erase(prepared.begin() + static_cast<std::ptrdiff_t>(i));
+    instance->GetTransform().SetParent(&GetTransform(), false);
+    return instance;
+  }
+  return nullptr;
 }
 
 void Character::Update() {
@@ -122,7 +153,8 @@ bool Character::ShowStyleModel(const FightingStyle& style) {
     engine::Log::Warning("Character: style \"" + style.Path() + "\" has no character model; showing the default model");
     return false;
   }
-  engine::GameObject& instance = source->Instantiate(GetScene(), &GetTransform());
+  engine::GameObject* taken = TakePrepared(*source);
+  engine::GameObject& instance = taken ? *taken : source->Instantiate(GetScene(), &GetTransform());
   model = instance.GetComponent<engine::Animator>();
   if (!model) {
     engine::Log::Warning("Character: the model of style \"" + style.Path() +

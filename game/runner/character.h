@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/anim/animator.h"
 #include "engine/core/name_hash.h"
@@ -69,12 +70,26 @@ class Character : public engine::Component {
   float Energy() const;
   void SetEnergy(float value);
   void ShowDefaultModel();
-  // Instantiates the style's character model; false when the style has none that can be shown.
+  // Instantiates the style's character model (or takes one prepared for it); false when the
+  // style has none that can be shown.
   bool ShowStyleModel(const FightingStyle& style);
+  // Instantiates, under a hidden holder, a model for each style door of the scene: a door
+  // pass then takes a fresh instance made at the level's start instead of building one in
+  // the middle of play.
+  void PrepareModels();
+  // An instance of `source` that PrepareModels made and nothing has shown yet, moved under
+  // the character; null when there is none.
+  engine::GameObject* TakePrepared(const engine::Template& source);
   void SetActionParameters(float animationSpeedMultiplier, bool isAnimationMasked);
 
   int drinkCount = 0;
   engine::Ref<engine::Animator> model;
   engine::Ref<engine::Animator> activeModel;
   engine::Ref<EffectsPlayer> effectsPlayer;
+  struct PreparedModel {
+    engine::Ref<engine::Template> source;
+    engine::Ref<engine::GameObject> instance;
+  };
+  std::vector<PreparedModel> prepared;
+  engine::Ref<engine::GameObject> preparedHolder;  // inactive, so what it holds never wakes
 };

@@ -12,6 +12,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "game/runner/character.h"
+#include "game/runner/door.h"
 #include "game/runner/effects_player.h"
 #include "game/shared/event_channel_listener.h"
 #include "runner_fixture.h"
@@ -375,6 +376,32 @@ TEST_F(CharacterTest, ADoorChannelBoundToSetFightingStyleSwitchesWithTheEffect) 
   ASSERT_TRUE(character->Model());
   EXPECT_EQ(style.GetValue().Get(), karate);
   EXPECT_TRUE(Playing(ModelEffect("Transform")));
+}
+
+}  // namespace
+
+namespace {
+
+// A door's style gets a model made at the start, hidden, so passing the door builds nothing;
+// a style no door gives is instantiated when it comes.
+TEST_F(CharacterTest, TheModelsOfTheScenesDoorsAreMadeAtTheStartAndTakenAtThePass) {
+  Place<Door>("doors/karate-door", {0, 0, 5});
+  driver.Step(FRAME);
+  const std::size_t objects = scene.ObjectCount();
+  character->SetFightingStyle(*karate);
+  ASSERT_TRUE(character->Model());
+  EXPECT_EQ(scene.ObjectCount(), objects) << "the door's model was made at the start";
+  EXPECT_EQ(character->Model()->Name(), "KarateModel");
+  EXPECT_EQ(character->Model()->GetTransform().Parent(), &hero->GetTransform());
+  EXPECT_TRUE(character->Model()->GetGameObject().ActiveInHierarchy());
+  EXPECT_TRUE(Playing(ModelEffect("Transform"))) << "a prepared model plays its effect as a built one";
+
+  character->SetFightingStyle(*boxing);
+  EXPECT_GT(scene.ObjectCount(), objects) << "no door gives boxing: built now";
+  character->SetFightingStyle(*karate);
+  ASSERT_TRUE(character->Model());
+  EXPECT_EQ(character->Model()->Name(), "KarateModel") << "the prepared one is used once, then built again";
+  EXPECT_TRUE(character->Model()->GetGameObject().ActiveInHierarchy());
 }
 
 }  // namespace
