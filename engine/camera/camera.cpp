@@ -84,6 +84,15 @@ bool ViewVolume::SeesSphere(Vec3 center, float radius) const {
   return outsideX <= radius && outsideY <= radius;
 }
 
+bool ViewVolume::HoldsSphere(Vec3 center, float radius) const {
+  Vec3 v = toView * (center - eye);
+  if (v.z - radius < nearClip || v.z + radius > farClip) return false;
+  if (orthographic) return std::fabs(v.x) + radius <= halfWidth && std::fabs(v.y) + radius <= halfHeight;
+  float outsideX = (std::fabs(v.x) - v.z * tanX) * normX;
+  float outsideY = (std::fabs(v.y) - v.z * tanY) * normY;
+  return outsideX <= -radius && outsideY <= -radius;
+}
+
 void Camera::OnEnable() { JoinModule<CameraSystem>(*this); }
 
 void Camera::OnDisable() { LeaveModule<CameraSystem>(*this); }

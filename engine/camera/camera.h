@@ -28,6 +28,9 @@ struct ViewVolume {
 
   bool SeesSphere(Vec3 center, float radius) const;
   bool SeesBounds(const Bounds& bounds) const { return SeesSphere(bounds.center, bounds.extents.Length()); }
+  // Whether all of the sphere is in the view: what lies inside it needs no test of its own.
+  bool HoldsSphere(Vec3 center, float radius) const;
+  bool HoldsBounds(const Bounds& bounds) const { return HoldsSphere(bounds.center, bounds.extents.Length()); }
 };
 
 class Camera final : public Component {

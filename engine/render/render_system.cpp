@@ -233,14 +233,14 @@ void RenderSystem::Cull() {
   ++stamp_;
   changes_.clear();
   for (const ViewVolume& v : volumes_) {
-    auto test = [this, &v](Renderer& r) {
+    auto test = [this, &v](Renderer& r, bool held) {
       Renderer::Culling& c = r.culling_;
-      if (c.seenStamp == stamp_ || !v.SeesBounds(c.bounds)) return;
+      if (c.seenStamp == stamp_ || (!held && !v.SeesBounds(c.bounds))) return;
       c.seenStamp = stamp_;
       if (!r.visible_) changes_.push_back({c.joinOrder, &r, true});
     };
     grid_.ForEachCandidate(v, test);
-    for (Renderer* r : moving_) test(*r);
+    for (Renderer* r : moving_) test(*r, false);
   }
   for (Renderer* r : shown_) {
     if (r->culling_.seenStamp != stamp_) changes_.push_back({r->culling_.joinOrder, r, false});

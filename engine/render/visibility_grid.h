@@ -25,14 +25,16 @@ class VisibilityGrid {
   void Insert(Renderer& renderer);
   void Remove(Renderer& renderer);
 
-  // Offers `visit` every renderer in the cells whose box `view` sees, and every wide one; a
-  // renderer across several such cells is offered once per cell.
+  // Offers `visit(renderer, held)` every renderer in the cells whose box `view` sees, and
+  // every wide one; `held` when the view holds the whole cell, so the renderer is seen
+  // without a test of its own. A renderer across several such cells is offered once per cell.
   template <class F>
   void ForEachCandidate(const ViewVolume& view, F&& visit) const {
-    for (Renderer* r : wide_) visit(*r);
+    for (Renderer* r : wide_) visit(*r, false);
     for (const Cell& cell : cells_) {
       if (cell.members.empty() || !view.SeesBounds(cell.box)) continue;
-      for (Renderer* r : cell.members) visit(*r);
+      const bool held = view.HoldsBounds(cell.box);
+      for (Renderer* r : cell.members) visit(*r, held);
     }
   }
   template <class F>

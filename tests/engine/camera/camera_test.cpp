@@ -45,24 +45,32 @@ TEST_F(CameraTest, FollowsItsTransformsPlacement) {
   EXPECT_NEAR(p.z, 10.0f, 1e-4f);
 }
 
+// Seen: some of the sphere is in the view; held: all of it, so what it bounds is seen too.
 TEST_F(CameraTest, SeesWhatIsInsideItsViewAndNotWhatIsBehindOrBeside) {
   struct Case {
     Vec3 centre;
     float radius;
     bool seen;
+    bool held;
   };
   const float edgeX = 10 * tan30 * camera.Aspect();
   const Case cases[] = {
-      {{0, 0, 10}, 0.5f, true},           {{0, 0, -10}, 0.5f, false},  {{0, 0, 2000}, 0.5f, false},
-      {{edgeX + 2, 0, 10}, 0.5f, false},  {{edgeX + 0.3f, 0, 10}, 0.5f, true},
-      {{0, 10 * tan30 + 3, 10}, 1.0f, false}, {{0, 0, 0.1f}, 0.5f, true},
+      {{0, 0, 10}, 0.5f, true, true},           {{0, 0, -10}, 0.5f, false, false},
+      {{0, 0, 2000}, 0.5f, false, false},       {{edgeX + 2, 0, 10}, 0.5f, false, false},
+      {{edgeX + 0.3f, 0, 10}, 0.5f, true, false}, {{edgeX - 0.3f, 0, 10}, 0.5f, true, false},
+      {{edgeX - 1.0f, 0, 10}, 0.5f, true, true}, {{0, 10 * tan30 + 3, 10}, 1.0f, false, false},
+      {{0, 0, 0.1f}, 0.5f, true, false},        {{0, 0, 999.8f}, 0.5f, true, false},
   };
+  const engine::ViewVolume volume = camera.Volume();
   for (const Case& c : cases) {
     EXPECT_EQ(camera.SeesSphere(c.centre, c.radius), c.seen) << c.centre.x << " " << c.centre.y << " " << c.centre.z;
+    EXPECT_EQ(volume.HoldsSphere(c.centre, c.radius), c.held) << c.centre.x << " " << c.centre.y << " " << c.centre.z;
   }
   camera.orthographic = true;
   EXPECT_TRUE(camera.SeesSphere({2, 4.9f, 10}, 0.1f));
   EXPECT_FALSE(camera.SeesSphere({0, 5.5f, 10}, 0.1f));
+  EXPECT_TRUE(camera.Volume().HoldsSphere({2, 4.8f, 10}, 0.1f));
+  EXPECT_FALSE(camera.Volume().HoldsSphere({2, 4.95f, 10}, 0.1f));
 }
 
 TEST_F(CameraTest, TheMainCameraIsTheLiveOneTaggedMainCamera) {
