@@ -25,7 +25,10 @@ MappedRecordFile::~MappedRecordFile() { Close(); }
 bool MappedRecordFile::Map(std::size_t capacity) {
   if (map_) ::munmap(map_, capacity_);
   map_ = nullptr;
-  if (::ftruncate(fd_, static_cast<off_t>(capacity)) != 0) {
+  // The room is given disk blocks now: a page of a sparse file that the disk has no room for
+  // would kill the process when first written through the mapping, rather than fail here.
+  if (int error = ::posix_fallocate(fd_, 0, static_cast<off_t>(capacity)); error != 0) {
+    errno = error;
     Fail("cannot grow");
     return false;
   }

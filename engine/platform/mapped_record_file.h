@@ -30,8 +30,8 @@ class MappedRecordFile {
   // Why the file could not be opened, grown or closed: names the file and the system's reason.
   const std::string& Error() const { return error_; }
 
-  // Appends `record` whole, its first byte (never zero) last; false, and closed, when the
-  // file cannot grow.
+  // Appends `record` whole, its first byte (never zero) last; false, and closed with what was
+  // appended before, when the file cannot grow (a full disk, a file size limit).
   bool Append(std::string_view record);
   // Shrinks the file to the appended bytes and closes it; false with Error() when that fails.
   bool Close();

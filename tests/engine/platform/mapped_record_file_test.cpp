@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -74,6 +75,38 @@ TEST(MappedRecordFileTest, AFileThatCannotBeWrittenNamesItselfAndTakesNothing) {
   EXPECT_NE(file.Error().find("no such folder/run.bin"), std::string::npos) << file.Error();
   EXPECT_FALSE(file.Append("Frecord"));
   EXPECT_EQ(file.Size(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Held to a file size limit in a child process (as a full disk would stop it): the append
+// that needs more room fails and says why, and the file keeps exactly what came before.
+TEST(MappedRecordFileTest, AFileThatCannotGrowKeepsWhatWasAppendedAndSaysWhy) {
+  TempFolder folder;
+  std::filesystem::path path = folder / "limited.bin";
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{MappedRecordFile::GROWTH + 1000, MappedRecordFile::GROWTH + 1000};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(10);
+    MappedRecordFile file(path);
+    if (!file.IsOpen()) ::_exit(11);
+    std::string record = "R" + std::string(99, 'x');
+    uint64_t appended = 0;
+    while (file.Append(record)) appended += record.size();
+    bool said = file.Error().find("cannot grow") != std::string::npos &&
+                file.Error().find("limited.bin") != std::string::npos;
+    bool kept = std::filesystem::file_size(path) == appended && appended == file.Size() &&
+                appended + record.size() > MappedRecordFile::GROWTH;
+    ::_exit(said && kept && !file.IsOpen() ? 0 : 12);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "10: no limit, 11: not opened, 12: what was kept or said is wrong";
 }
 
 }  // namespace
