@@ -11,6 +11,7 @@
 
 #include "engine/data/component_entry.h"
 #include "engine/scene/component.h"
+#include "engine/scene/component_cast.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/tag_id.h"
 #include "engine/scene/transform.h"
@@ -64,22 +65,22 @@ class GameObject final : public Object {
   // did not register (test components).
   template <class T>
   T* GetComponent() const {
-    return FirstOf<T>(RegisteredTypeOf<T>());
+    return FirstOf<T>(engine::RegisteredTypeOf<T>());
   }
   Component* GetComponent(const TypeInfo& type) const;
   template <class T>
   std::vector<T*> GetComponents() const {
-    const TypeInfo* type = RegisteredTypeOf<T>();
+    const TypeInfo* type = engine::RegisteredTypeOf<T>();
     std::vector<T*> out;
     for (const auto& c : components_) {
-      if (T* t = As<T>(*c, type)) out.push_back(t);
+      if (T* t = ComponentAs<T>(*c, type)) out.push_back(t);
     }
     return out;
   }
   // Depth first, this object first; inactive objects only when asked for.
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const {
-    return FirstInChildren<T>(RegisteredTypeOf<T>(), includeInactive);
+    return FirstInChildren<T>(engine::RegisteredTypeOf<T>(), includeInactive);
   }
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
@@ -92,11 +93,11 @@ class GameObject final : public Object {
   // the live lists, so fn must not add, remove or move components or objects below this one.
   template <class T, class F>
   void ForEachComponentInChildren(F&& fn, bool includeInactive = false) const {
-    VisitInChildren<T>(fn, RegisteredTypeOf<T>(), includeInactive);
+    VisitInChildren<T>(fn, engine::RegisteredTypeOf<T>(), includeInactive);
   }
   template <class T>
   T* GetComponentInParent(bool includeInactive = false) const {
-    const TypeInfo* type = RegisteredTypeOf<T>();
+    const TypeInfo* type = engine::RegisteredTypeOf<T>();
     for (const Transform* t = transform_; t; t = t->Parent()) {
       const GameObject& o = t->GetGameObject();
       if (!includeInactive && !o.activeInHierarchy_) continue;
@@ -117,31 +118,10 @@ class GameObject final : public Object {
   friend class Transform;
   explicit GameObject(Scene& scene, std::string name);
 
-  // T's registry entry when lookups may go by it, else nullptr.
-  template <class T>
-  static const TypeInfo* RegisteredTypeOf() {
-    if constexpr (std::is_base_of_v<Component, T>) {
-      const TypeInfo& type = TypeOf<std::remove_cv_t<T>>();
-      return type.registered ? &type : nullptr;
-    } else {
-      return nullptr;
-    }
-  }
-  // The component as a T, or nullptr; `type` is RegisteredTypeOf<T>().
-  template <class T>
-  static T* As(Component& c, const TypeInfo* type) {
-    if constexpr (std::is_base_of_v<Component, T>) {
-      if (type) {
-        const TypeInfo& actual = c.Type();
-        if (actual.registered) return actual.IsA(*type) ? static_cast<T*>(&c) : nullptr;
-      }
-    }
-    return dynamic_cast<T*>(&c);
-  }
   template <class T>
   T* FirstOf(const TypeInfo* type) const {
     for (const auto& c : components_) {
-      if (T* t = As<T>(*c, type)) return t;
+      if (T* t = ComponentAs<T>(*c, type)) return t;
     }
     return nullptr;
   }
@@ -158,7 +138,7 @@ class GameObject final : public Object {
   void VisitInChildren(F& fn, const TypeInfo* type, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (const auto& c : components_) {
-      if (T* t = As<T>(*c, type)) fn(*t);
+      if (T* t = ComponentAs<T>(*c, type)) fn(*t);
     }
     for (Transform* child : transform_->Children()) {
       child->GetGameObject().VisitInChildren<T>(fn, type, includeInactive);

@@ -13,6 +13,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_renderer.h"
+#include "engine/scene/component_cast.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/interface_system.h"
@@ -142,19 +143,19 @@ void GlRenderBackend::DrawScene(const RenderView& view, const Camera& camera, co
   }
   for (const Renderer* r : view.visible) {
     const float distance = Vec3::Distance(r->GetTransform().Position(), eye);
-    if (const auto* mesh = dynamic_cast<const MeshRenderer*>(r)) {
+    if (const auto* mesh = ComponentCast<MeshRenderer>(*r)) {
       SurfaceLook look = looks_.Of(mesh->DrawnMaterial(), mesh->color);
       if (look.color.a < INVISIBLE_ALPHA) continue;
       const Mat4 model = mesh->GetTransform().LocalToWorldMatrix();
       meshes_.Add(mesh->mesh, detailOf(mesh->LocalBounds().Transformed(model)), model, look.color, look.emission,
                   distance);
-    } else if (const auto* shadow = dynamic_cast<const BlobShadow*>(r)) {
+    } else if (const auto* shadow = ComponentCast<BlobShadow>(*r)) {
       shadows_.Add(*shadow);
-    } else if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(r)) {
+    } else if (const auto* sprite = ComponentCast<SpriteRenderer>(*r)) {
       worldQuads_.AddSprite(*sprite, distance);
-    } else if (const auto* line = dynamic_cast<const LineRenderer*>(r)) {
+    } else if (const auto* line = ComponentCast<LineRenderer>(*r)) {
       worldQuads_.AddLine(*line);
-    } else if (const auto* text = dynamic_cast<const TextRenderer*>(r)) {
+    } else if (const auto* text = ComponentCast<TextRenderer>(*r)) {
       worldQuads_.AddText(*text, distance);
     }
   }

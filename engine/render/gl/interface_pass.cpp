@@ -2,6 +2,7 @@
 
 #include "engine/render/gl/gl_state.h"
 #include "engine/render/gl/material_look.h"
+#include "engine/scene/component_cast.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/interface_system.h"
@@ -56,9 +57,9 @@ void InterfacePass::Draw(InterfaceSystem& interface, QuadBatch& batch, TextureCa
   BeginBlendedQuadState();
   batch.Begin(Mat4::Orthographic(0.0f, screen.x, 0.0f, screen.y, 0.0f, 1.0f));
   for (Graphic* g : graphics_) {
-    if (const auto* image = dynamic_cast<const Image*>(g)) {
+    if (const auto* image = ComponentCast<Image>(*g)) {
       DrawImage(*image, batch, textures);
-    } else if (const auto* text = dynamic_cast<const Text*>(g)) {
+    } else if (const auto* text = ComponentCast<Text>(*g)) {
       DrawText(*text, batch, font, fontTexture);
     }
   }

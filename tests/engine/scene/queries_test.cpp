@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/data/type_builder.h"
+#include "engine/scene/component_cast.h"
 #include "engine/frame/frame_driver.h"
 #include "support/recorder.h"
 
@@ -137,6 +138,16 @@ TEST_F(QueriesTest, LookupsFindRegisteredUnregisteredAndInterfaceTypesAlike) {
   EXPECT_EQ(scene.FindObjectOfType<Tile>(), &painted);
   EXPECT_EQ(scene.FindObjectsOfType<Spike>(true), (std::vector<Spike*>{&spike, &belowSpike}));
   EXPECT_EQ(scene.FindObjectsOfType<Drawable>(), (std::vector<Drawable*>{&sign, &painted}));
+
+  // The same answers for one component at a time, as per-frame code asks.
+  const engine::Component& constSpike = spike;
+  EXPECT_EQ(engine::ComponentCast<Piece>(spike), &spike);
+  EXPECT_EQ(engine::ComponentCast<Spike>(constSpike), &spike);
+  EXPECT_EQ(engine::ComponentCast<Tile>(spike), nullptr);
+  EXPECT_EQ(engine::ComponentCast<Tile>(painted), &painted);
+  EXPECT_EQ(engine::ComponentCast<PaintedTile>(tile), nullptr);
+  EXPECT_EQ(engine::ComponentCast<Drawable>(sign), &sign);
+  EXPECT_EQ(engine::ComponentCast<Drawable>(spike), nullptr);
 }
 
 TEST_F(QueriesTest, TagsNamesAndPaths) {
