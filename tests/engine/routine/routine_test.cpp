@@ -112,6 +112,49 @@ TEST_F(RoutineTest, GameSecondsAreHeldByTimeScaleZeroAndRealSecondsAreNot) {
   EXPECT_THAT(Take(), ElementsAre("waited"));
 }
 
+// Waits of zero seconds queued during a frame, from an update and from a physics step: the
+// frame's resume phase comes after both, and must still leave them for the next frame.
+class ZeroWaiter : public engine::Component {
+ public:
+  static constexpr int64_t QUEUED_IN = 3;  // a frame in full swing: started, stepping physics
+  int queued = 0;
+  std::vector<std::pair<std::string, int64_t>> resumed;  // which wait, in which frame
+
+  void FixedUpdate() override { Queue("physics"); }
+  void Update() override { Queue("update"); }
+
+ private:
+  void Queue(const std::string& from) {
+    if (Frame() != QUEUED_IN) return;
+    queued += 2;
+    StartRoutine(Wait(from + " game", false));
+    StartRoutine(Wait(from + " real", true));
+  }
+  int64_t Frame() const { return GetScene().Clock().FrameCount(); }
+  Routine Wait(std::string name, bool real) {
+    if (real) {
+      co_await RealSeconds(0.0f);
+    } else {
+      co_await Seconds(0.0f);
+    }
+    resumed.emplace_back(std::move(name), Frame());
+  }
+};
+
+TEST_F(RoutineTest, AWaitOfZeroSecondsQueuedInAFrameResumesInTheNextOne) {
+  ZeroWaiter& waiter = scene.CreateObject("waiter").AddComponent<ZeroWaiter>();
+  driver.Run(ZeroWaiter::QUEUED_IN, engine::GameClock::DEFAULT_FIXED_DELTA);
+  ASSERT_EQ(waiter.queued, 4) << "queued from one physics step and one update";
+  EXPECT_TRUE(waiter.resumed.empty()) << "nothing resumes in the frame that queued it";
+  driver.Step(engine::GameClock::DEFAULT_FIXED_DELTA);
+  constexpr int64_t NEXT = ZeroWaiter::QUEUED_IN + 1;
+  EXPECT_THAT(waiter.resumed,
+              ::testing::UnorderedElementsAre(std::pair<std::string, int64_t>{"physics game", NEXT},
+                                              std::pair<std::string, int64_t>{"physics real", NEXT},
+                                              std::pair<std::string, int64_t>{"update game", NEXT},
+                                              std::pair<std::string, int64_t>{"update real", NEXT}));
+}
+
 TEST_F(RoutineTest, AWaitOfZeroSecondsResumesInTheNextFrame) {
   host.StartRoutine(host.GameWait(0.0f));
   EXPECT_THAT(Take(), ElementsAre("wait"));
