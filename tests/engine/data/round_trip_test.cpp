@@ -53,6 +53,19 @@ TEST(RoundTripTest, LoadSaveLoadGivesTheSameFilesByteForByte) {
   }
 }
 
+// Fields left at the value a new object starts with stay out of the file; a record that
+// differs is one value, written whole.
+TEST(RoundTripTest, AnAssetWithFieldsLeftAtTheirDefaultsSavesOnlyWhatWasSet) {
+  MemorySource source({{"styles/plain.json", R"({"type": "TestStyle", "timing": {"multiplier": 2}})"},
+                       {"styles/bare.json", R"({"type": "TestStyle"})"}});
+  AssetDatabase db;
+  db.Load(source);
+  ASSERT_TRUE(db.Errors().empty()) << test::ErrorLines(db.Errors());
+  EXPECT_EQ(db.Save(*db.Find("styles/plain")),
+            "{\n  \"type\": \"TestStyle\",\n  \"timing\": {\n    \"hitTime\": 0,\n    \"multiplier\": 2\n  }\n}\n");
+  EXPECT_EQ(db.Save(*db.Find("styles/bare")), "{\n  \"type\": \"TestStyle\"\n}\n");
+}
+
 TEST(RoundTripTest, SavedFilesAreStableReadableAndCarryOnlyWhatWasSet) {
   MemorySource source(FILES);
   AssetDatabase db;
