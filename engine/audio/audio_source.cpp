@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/audio_system.h"
+#include "engine/core/contract.h"
 #include "engine/data/type_builder.h"
 #include "engine/scene/scene.h"
 
@@ -19,6 +20,9 @@ void AudioSource::DropEnded() {
 }
 
 void AudioSource::SetVolume(float value) {
+  if (!Expect(IsFinite(value), "AudioSource::SetVolume: the volume is not finite (NaN or infinity); give 0 to 1")) {
+    return;
+  }
   volume = Clamp01(value);
   AudioMixer* mixer = Mixer();
   if (!mixer) return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/contract.h"
 #include "engine/data/type_builder.h"
 #include "engine/frame/module_membership.h"
 #include "engine/physics/bullet_convert.h"
@@ -16,6 +17,10 @@ constexpr float MIN_MASS = 1e-4f;
 }  // namespace
 
 void Rigidbody::SetMass(float mass) {
+  if (!Expect(IsFinite(mass), "Rigidbody::SetMass: the mass is not finite (NaN or infinity); give a positive "
+                              "number of kilograms (a body that must not move is kinematic)")) {
+    return;
+  }
   mass_ = std::max(mass, MIN_MASS);
   SettingsChanged();
 }
@@ -35,6 +40,10 @@ void Rigidbody::SetUseGravity(bool useGravity) {
 Vec3 Rigidbody::Velocity() const { return proxy_ ? FromBullet(proxy_->body->getLinearVelocity()) : velocity_; }
 
 void Rigidbody::SetVelocity(Vec3 velocity) {
+  if (!Expect(IsFinite(velocity), "Rigidbody::SetVelocity: the velocity is not finite (NaN or infinity); "
+                                  "compute it from finite values")) {
+    return;
+  }
   velocity_ = velocity;
   if (!proxy_ || isKinematic_) return;
   proxy_->body->setLinearVelocity(ToBullet(velocity));
@@ -46,6 +55,10 @@ Vec3 Rigidbody::AngularVelocity() const {
 }
 
 void Rigidbody::SetAngularVelocity(Vec3 velocity) {
+  if (!Expect(IsFinite(velocity), "Rigidbody::SetAngularVelocity: the angular velocity is not finite (NaN or "
+                                  "infinity); compute it from finite values")) {
+    return;
+  }
   angularVelocity_ = velocity;
   if (!proxy_ || isKinematic_) return;
   proxy_->body->setAngularVelocity(ToBullet(velocity));
@@ -53,6 +66,10 @@ void Rigidbody::SetAngularVelocity(Vec3 velocity) {
 }
 
 void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
+  if (!Expect(IsFinite(force), "Rigidbody::AddForce: the force is not finite (NaN or infinity); compute it from "
+                               "finite values")) {
+    return;
+  }
   // A kinematic body follows its transform; forces have nothing to move.
   if (isKinematic_) return;
   if (!proxy_) {

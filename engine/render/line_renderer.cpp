@@ -2,10 +2,20 @@
 
 #include <algorithm>
 
+#include "engine/core/contract.h"
 #include "engine/data/type_builder.h"
 #include "engine/scene/transform.h"
 
 namespace engine {
+
+void LineRenderer::SetPosition(int index, Vec3 position) {
+  if (!Expect(index >= 0 && index < PositionCount(), "LineRenderer::SetPosition: the index is outside the line's "
+                                                     "points; SetPositionCount first")) {
+    return;
+  }
+  if (!Expect(IsFinite(position), "LineRenderer::SetPosition: the point is not finite (NaN or infinity)")) return;
+  positions[static_cast<std::size_t>(index)] = position;
+}
 
 void LineRenderer::SetPositionCount(int count) { positions.resize(static_cast<std::size_t>(std::max(count, 0))); }
 

@@ -24,7 +24,8 @@ class LineRenderer final : public Renderer {
   // New points start at the origin; points past the count are dropped.
   void SetPositionCount(int count);
   Vec3 GetPosition(int index) const { return positions.at(static_cast<std::size_t>(index)); }
-  void SetPosition(int index, Vec3 position) { positions.at(static_cast<std::size_t>(index)) = position; }
+  // An index outside the points, or a point that is not finite, is refused (see contract.h).
+  void SetPosition(int index, Vec3 position);
   // Takes as many of `points` as the line has positions, as the point count says.
   void SetPositions(const std::vector<Vec3>& points);
 

@@ -10,6 +10,10 @@
 namespace engine {
 
 void Transform::SetLocalRotation(Quat r) {
+  if (!Expect(IsFinite(r), "Transform::SetLocalRotation: the rotation is not finite (NaN or infinity); "
+                           "make it from finite angles or a normalised quaternion")) {
+    return;
+  }
   localRotation_ = r;
   eulerHint_.reset();
   Moved();
@@ -18,6 +22,10 @@ void Transform::SetLocalRotation(Quat r) {
 Vec3 Transform::LocalEulerAngles() const { return eulerHint_ ? *eulerHint_ : localRotation_.EulerAngles(); }
 
 void Transform::SetLocalEulerAngles(Vec3 degrees) {
+  if (!Expect(IsFinite(degrees), "Transform::SetLocalEulerAngles: the angles are not finite (NaN or infinity); "
+                                 "compute them from finite values")) {
+    return;
+  }
   localRotation_ = Quat::Euler(degrees);
   eulerHint_ = degrees;
   Moved();
@@ -60,6 +68,10 @@ Vec3 Transform::Position() const {
 }
 
 void Transform::SetPosition(Vec3 world) {
+  if (!Expect(IsFinite(world), "Transform::SetPosition: the position is not finite (NaN or infinity); "
+                               "compute it from finite values, or leave the transform where it is")) {
+    return;
+  }
   localPosition_ = parent_ ? parent_->WorldToLocalMatrix().MultiplyPoint(world) : world;
   Moved();
 }
@@ -71,6 +83,10 @@ Quat Transform::Rotation() const {
 }
 
 void Transform::SetRotation(Quat world) {
+  if (!Expect(IsFinite(world), "Transform::SetRotation: the rotation is not finite (NaN or infinity); "
+                               "make it from finite angles or a normalised quaternion")) {
+    return;
+  }
   SetLocalRotation(parent_ ? (parent_->Rotation().Inverse() * world).Normalized() : world.Normalized());
 }
 

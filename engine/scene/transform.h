@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/contract.h"
 #include "engine/core/mat4.h"
 #include "engine/core/quat.h"
 #include "engine/core/vec3.h"
@@ -38,6 +39,10 @@ class Transform final : public Component {
  public:
   Vec3 LocalPosition() const { return localPosition_; }
   void SetLocalPosition(Vec3 p) {
+    if (!Expect(IsFinite(p), "Transform::SetLocalPosition: the position is not finite (NaN or infinity); "
+                             "compute it from finite values, or leave the transform where it is")) {
+      return;
+    }
     localPosition_ = p;
     Moved();
   }
@@ -45,6 +50,10 @@ class Transform final : public Component {
   void SetLocalRotation(Quat r);
   Vec3 LocalScale() const { return localScale_; }
   void SetLocalScale(Vec3 s) {
+    if (!Expect(IsFinite(s), "Transform::SetLocalScale: the scale is not finite (NaN or infinity); "
+                             "compute it from finite values, or leave the scale as it is")) {
+      return;
+    }
     localScale_ = s;
     Moved();
   }

@@ -1,8 +1,22 @@
 #include "engine/time/game_clock.h"
 
+#include "engine/core/contract.h"
+
 namespace engine {
 
+void GameClock::SetTimeScale(float scale) {
+  if (!Expect(IsFinite(scale), "GameClock::SetTimeScale: the time scale is not finite (NaN or infinity); give 0 "
+                               "to pause, 1 for normal speed")) {
+    return;
+  }
+  timeScale_ = scale < 0.0f ? 0.0f : scale;
+}
+
 void GameClock::BeginFrame(float realDelta) {
+  if (!Expect(IsFinite(realDelta), "GameClock::BeginFrame: the frame's time step is not finite (NaN or infinity); "
+                                   "step frames by a measured or fixed number of seconds")) {
+    realDelta = 0.0f;
+  }
   if (realDelta < 0.0f) realDelta = 0.0f;
   unscaledDeltaTime_ = realDelta;
   deltaTime_ = realDelta * timeScale_;

@@ -29,7 +29,8 @@ class GameClock {
   double RealtimeSinceStartup() const { return unscaledTime_; }
   float TimeScale() const { return timeScale_; }
   // Negative scales are clamped to 0; the change applies from the next frame.
-  void SetTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }
+  // Negative scales hold time, as 0 does; a NaN or infinite one is refused (see contract.h).
+  void SetTimeScale(float scale);
   float FixedDeltaTime() const { return fixedDeltaTime_; }
   void SetFixedDeltaTime(float step) { fixedDeltaTime_ = step > 0.0f ? step : DEFAULT_FIXED_DELTA; }
   double FixedTime() const { return fixedTime_; }

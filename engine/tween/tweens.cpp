@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/contract.h"
 #include "engine/core/quat.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/transform.h"
@@ -96,6 +97,10 @@ uint32_t Tweens::NewRecord(uint8_t kind, float duration) {
   Core& c = C(index);
   c.kind = kind;
   c.state = State::Running;
+  if (!Expect(IsFinite(duration), "Tweens: a tween's duration is not finite (NaN or infinity); give it a number "
+                                  "of seconds (0 ends it at the next step)")) {
+    duration = 0.0f;
+  }
   c.duration = duration > 0.0f ? duration : 0.0f;
   c.elapsed = 0.0f;
   c.ease = DEFAULT_EASE;
