@@ -10,7 +10,7 @@
 
 #include "engine/data/asset_database.h"
 #include "engine/data/data_source.h"
-#include "engine/frame/engine_setup.h"
+#include "engine/setup/engine_setup.h"
 #include "engine/frame/frame_driver.h"
 
 namespace app {

@@ -5,7 +5,7 @@
 // window's events says `resized`.
 #pragma once
 
-#include "engine/window/letterbox.h"
+#include "engine/render/letterbox.h"
 
 namespace engine {
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/window/letterbox.h"
+#include "engine/render/letterbox.h"
 #include "engine/window/window_events.h"
 
 struct SDL_Window;

@@ -32,10 +32,10 @@
 #include "engine/render/gl/sky_pass.h"
 #include "engine/render/gl/texture_cache.h"
 #include "engine/render/gl/world_quad_pass.h"
+#include "engine/render/letterbox.h"
 #include "engine/render/render_backend.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/ref.h"
-#include "engine/window/letterbox.h"
 
 namespace engine {
 

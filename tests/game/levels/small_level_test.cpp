@@ -11,7 +11,7 @@
 #include "engine/data/asset_database.h"
 #include "engine/data/data_source.h"
 #include "engine/data/template.h"
-#include "engine/frame/engine_setup.h"
+#include "engine/setup/engine_setup.h"
 #include "engine/frame/frame_driver.h"
 #include "engine/input/scripted_touch_source.h"
 #include "engine/input/touch_input.h"

@@ -1,4 +1,4 @@
-#include "engine/window/letterbox.h"
+#include "engine/render/letterbox.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "engine/frame/engine_setup.h"
+#include "engine/setup/engine_setup.h"
 
 #include "engine/anim/animation_system.h"
 #include "engine/audio/audio_system.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/frame/engine_setup.h"
+#include "engine/setup/engine_setup.h"
 #include "engine/frame/frame_driver.h"
 #include "engine/input/touch_input.h"
 #include "engine/physics/physics_world.h"
