@@ -11,7 +11,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/transform.h"
 #include "engine/time/game_clock.h"
-#include "game/runner/input_helper.h"
+#include "game/utility/input_helper.h"
 
 void TaskInteraction::Start() {
   if (tutorialType) {

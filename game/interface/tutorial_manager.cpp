@@ -6,7 +6,7 @@
 #include "engine/input/touch.h"
 #include "engine/scene/game_object.h"
 #include "engine/time/game_clock.h"
-#include "game/runner/input_helper.h"
+#include "game/utility/input_helper.h"
 
 void TutorialManager::Start() {
   if (showOnStart) Show();

@@ -8,8 +8,8 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/time/game_clock.h"
-#include "game/runner/input_helper.h"
 #include "game/shared/value_ref_type.h"
+#include "game/utility/input_helper.h"
 
 using engine::Clamp;
 using engine::Clamp01;

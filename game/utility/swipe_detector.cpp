@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/data/type_builder.h"
-#include "game/runner/input_helper.h"
+#include "game/utility/input_helper.h"
 
 namespace Verdane::Utility {
 

@@ -1,4 +1,4 @@
-#include "game/runner/input_helper.h"
+#include "game/utility/input_helper.h"
 
 #include "engine/input/touch_input.h"
 #include "engine/scene/component.h"
