@@ -1,0 +1,61 @@
+#!/bin/sh
+# The layer check on small trees made for the answer: a clean one passes; an include that
+# runs up, one between two modules that include each other, and a folder missing from the
+# list each fail, naming the file, the line and the modules. Then the project itself passes.
+#   check_layers_test.sh CHECK_SCRIPT PROJECT_ROOT
+set -eu
+check=$1
+project=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+expect() {  # expect STATUS TEXT: the last run's exit status and a line of its output (none when TEXT is empty)
+  if [ -z "$2" ]; then said=$([ ! -s "$work/out" ] && echo yes || echo no); else said=$(grep -qF -- "$2" "$work/out" && echo yes || echo no); fi
+  if [ "$status" -ne "$1" ] || [ "$said" = no ]; then
+    echo "FAIL ($case): wanted status $1 and \"$2\"; got status $status:"
+    cat "$work/out"
+    failures=$((failures + 1))
+  fi
+}
+tree() {  # tree NAME: an empty tree with a list of two layers, low then high
+  rm -rf "$work/src"
+  mkdir -p "$work/src/engine/low" "$work/src/engine/high" "$work/src/scripts"
+  printf '# low first\nengine/low\nengine/high\n' > "$work/src/scripts/layers.txt"
+  printf '#include "engine/low/a.h"\n' > "$work/src/engine/high/b.h"
+  printf '#pragma once\n' > "$work/src/engine/low/a.h"
+  case=$1
+}
+run() {
+  status=0
+  "$check" "$work/src" > "$work/out" 2>&1 || status=$?
+}
+
+tree "includes running down"
+run
+expect 0 ""
+
+tree "an include running up"
+printf '#pragma once\n\n#include "engine/high/b.h"\n' > "$work/src/engine/low/a.h"
+run
+expect 1 'engine/low/a.h:3: includes "engine/high/b.h": engine/high is above engine/low'
+
+tree "two modules on one line may include each other"
+printf 'engine/low engine/high\n' > "$work/src/scripts/layers.txt"
+printf '#include "engine/high/b.h"\n' > "$work/src/engine/low/a.h"
+run
+expect 0 ""
+
+tree "a folder missing from the list"
+mkdir -p "$work/src/game/new"
+printf '#include "engine/low/a.h"\n' > "$work/src/game/new/c.cpp"
+run
+expect 1 "check-layers: game/new is not in scripts/layers.txt"
+
+case="the project"
+status=0
+"$check" "$project" > "$work/out" 2>&1 || status=$?
+expect 0 ""
+
+[ "$failures" -eq 0 ] && echo "check-layers: all cases as expected"
+exit "$failures"
