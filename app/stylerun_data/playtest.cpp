@@ -52,23 +52,23 @@ Summary Play(const Settings& settings, const std::vector<std::pair<int, std::str
   }
   // Later levels are longer: started first, they leave the short runs to fill the workers
   // at the end. The records' order does not matter to the figures.
-  std::vector<RunSpec> specs;
+  std::vector<RunPlan> plans;
   for (auto it = chosen.rbegin(); it != chosen.rend(); ++it) {
     const auto& level = *it;
     for (std::size_t profile = 0; profile < Profiles().size(); ++profile) {
       for (int run = 0; run < settings.runs; ++run) {
-        RunSpec spec;
-        spec.dataDir = settings.dataDir;
-        spec.level = level.first;
-        spec.profile = static_cast<int>(profile);
-        spec.run = run;
-        spec.seed = RunSeed(settings.seed, spec.level, spec.profile, run);
-        spec.scratchDir = scratchDir / ("run-" + std::to_string(specs.size()));
-        specs.push_back(std::move(spec));
+        RunPlan plan;
+        plan.dataDir = settings.dataDir;
+        plan.level = level.first;
+        plan.profile = static_cast<int>(profile);
+        plan.run = run;
+        plan.seed = RunSeed(settings.seed, plan.level, plan.profile, run);
+        plan.scratchDir = scratchDir / ("run-" + std::to_string(plans.size()));
+        plans.push_back(std::move(plan));
       }
     }
   }
-  std::vector<RunRecord> records = PlayAll(specs, settings.workers, settings.progress);
+  std::vector<RunRecord> records = PlayAll(plans, settings.workers, settings.progress);
   return Summarise(records, chosen, settings.seed, settings.runs);
 }
 

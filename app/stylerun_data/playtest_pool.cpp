@@ -67,61 +67,61 @@ class ProgressBar {
   std::chrono::steady_clock::time_point start_;
 };
 
-RunRecord Failed(const RunSpec& spec, const std::string& why) {
+RunRecord Failed(const RunPlan& plan, const std::string& why) {
   RunRecord record;
-  record.level = spec.level;
-  record.profile = spec.profile;
-  record.run = spec.run;
-  record.seed = spec.seed;
+  record.level = plan.level;
+  record.profile = plan.profile;
+  record.run = plan.run;
+  record.seed = plan.seed;
   record.result = "error";
   record.errors.push_back(why);
   return record;
 }
 
 // The run in a child process; its record goes to the parent through `fd`.
-[[noreturn]] void RunChild(const RunSpec& spec, int fd) {
-  std::string text = ToJson(PlayRun(spec)).dump();
+[[noreturn]] void RunChild(const RunPlan& plan, int fd) {
+  std::string text = ToJson(PlayRun(plan)).dump();
   WriteAll(fd, text);
   ::close(fd);
   // The parent's buffers, exit handlers and leak checks are the parent's, not this copy's.
   ::_exit(0);
 }
 
-RunRecord Collect(const Worker& worker, const RunSpec& spec) {
+RunRecord Collect(const Worker& worker, const RunPlan& plan) {
   int status = 0;
   while (::waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {
   }
   if (WIFSIGNALED(status)) {
-    return Failed(spec, std::string("the worker died of signal ") + std::to_string(WTERMSIG(status)) + " (" +
+    return Failed(plan, std::string("the worker died of signal ") + std::to_string(WTERMSIG(status)) + " (" +
                             strsignal(WTERMSIG(status)) + ")");
   }
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    return Failed(spec, "the worker exited with status " + std::to_string(WEXITSTATUS(status)));
+    return Failed(plan, "the worker exited with status " + std::to_string(WEXITSTATUS(status)));
   }
   engine::ParseFailure failure;
   std::optional<engine::Json> json = engine::ParseJson(worker.output, failure);
   RunRecord record;
-  if (!json || !FromJson(*json, record)) return Failed(spec, "the worker's record could not be read");
+  if (!json || !FromJson(*json, record)) return Failed(plan, "the worker's record could not be read");
   return record;
 }
 
 }  // namespace
 
-std::vector<RunRecord> PlayAll(const std::vector<RunSpec>& specs, int workers, std::FILE* progress) {
-  std::vector<RunRecord> records(specs.size());
+std::vector<RunRecord> PlayAll(const std::vector<RunPlan>& plans, int workers, std::FILE* progress) {
+  std::vector<RunRecord> records(plans.size());
   workers = std::max(workers, 1);
-  ProgressBar bar(progress, specs.size());
+  ProgressBar bar(progress, plans.size());
   bar.Done(0);
   if (progress) std::fflush(progress);
   std::fflush(stdout);
   std::vector<Worker> running;
   std::size_t next = 0;
   std::size_t done = 0;
-  while (done < specs.size()) {
-    while (static_cast<int>(running.size()) < workers && next < specs.size()) {
+  while (done < plans.size()) {
+    while (static_cast<int>(running.size()) < workers && next < plans.size()) {
       int fds[2];
       if (::pipe(fds) != 0) {
-        records[next] = Failed(specs[next], std::string("cannot make a pipe: ") + std::strerror(errno));
+        records[next] = Failed(plans[next], std::string("cannot make a pipe: ") + std::strerror(errno));
         ++next;
         bar.Done(++done);
         continue;
@@ -130,12 +130,12 @@ std::vector<RunRecord> PlayAll(const std::vector<RunSpec>& specs, int workers, s
       if (pid == 0) {
         ::close(fds[0]);
         for (const Worker& w : running) ::close(w.fd);
-        RunChild(specs[next], fds[1]);
+        RunChild(plans[next], fds[1]);
       }
       ::close(fds[1]);
       if (pid < 0) {
         ::close(fds[0]);
-        records[next] = Failed(specs[next], std::string("cannot start a worker: ") + std::strerror(errno));
+        records[next] = Failed(plans[next], std::string("cannot start a worker: ") + std::strerror(errno));
         ++next;
         bar.Done(++done);
         continue;
@@ -158,7 +158,7 @@ std::vector<RunRecord> PlayAll(const std::vector<RunSpec>& specs, int workers, s
         continue;
       }
       ::close(w.fd);
-      records[w.index] = Collect(w, specs[w.index]);
+      records[w.index] = Collect(w, plans[w.index]);
       running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
       bar.Done(++done);
     }

@@ -14,8 +14,8 @@
 namespace playtest {
 
 // Plays every run, `workers` at a time, drawing a progress bar on `progress` (null: none);
-// the records come back in the order of `specs`. A worker that dies leaves a record whose
+// the records come back in the order of `plans`. A worker that dies leaves a record whose
 // result is "error", saying how it died.
-std::vector<RunRecord> PlayAll(const std::vector<RunSpec>& specs, int workers, std::FILE* progress);
+std::vector<RunRecord> PlayAll(const std::vector<RunPlan>& plans, int workers, std::FILE* progress);
 
 }  // namespace playtest

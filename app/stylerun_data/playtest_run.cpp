@@ -66,25 +66,25 @@ uint64_t RunSeed(uint64_t seed, int level, int profile, int run) {
   return SplitMix(x ^ static_cast<uint64_t>(run));
 }
 
-RunRecord PlayRun(const RunSpec& spec) {
+RunRecord PlayRun(const RunPlan& plan) {
   RunRecord record;
-  record.level = spec.level;
-  record.profile = spec.profile;
-  record.run = spec.run;
-  record.seed = spec.seed;
+  record.level = plan.level;
+  record.profile = plan.profile;
+  record.run = plan.run;
+  record.seed = plan.seed;
   // The game's errors belong to the record; its warnings would only break up the progress bar.
   engine::Log::Sink previous = engine::Log::SetSink([&record](engine::LogLevel level, std::string_view message) {
     if (level == engine::LogLevel::Error && record.errors.size() < ERRORS_KEPT) record.errors.emplace_back(message);
   });
   std::error_code ec;
-  std::filesystem::create_directories(spec.scratchDir, ec);
+  std::filesystem::create_directories(plan.scratchDir, ec);
   {
     app::SessionSettings settings;
-    settings.dataDir = spec.dataDir;
-    settings.preferencesFile = spec.scratchDir / "preferences.json";
-    settings.analytics.eventLog = spec.scratchDir / "analytics.jsonl";
-    settings.startLevel = spec.level;
-    settings.seed = spec.seed;
+    settings.dataDir = plan.dataDir;
+    settings.preferencesFile = plan.scratchDir / "preferences.json";
+    settings.analytics.eventLog = plan.scratchDir / "analytics.jsonl";
+    settings.startLevel = plan.level;
+    settings.seed = plan.seed;
     settings.jobWorkers = 0;  // a run is one core's work: the runs themselves fill the machine
     app::GameSession session(settings, nullptr, nullptr);
     if (!session.Booted()) {
@@ -93,7 +93,7 @@ RunRecord PlayRun(const RunSpec& spec) {
         if (record.errors.size() < ERRORS_KEPT) record.errors.push_back(p);
       }
     } else {
-      app::AutoplayBot bot(session.Driver(), session.Data(), 1, spec.seed, Profiles()[spec.profile].limits);
+      app::AutoplayBot bot(session.Driver(), session.Data(), 1, plan.seed, Profiles()[plan.profile].limits);
       RunObserver observer(session.Driver(), session.Data());
       const long long frameLimit = static_cast<long long>((app::AutoplayBot::LEVEL_TIME_LIMIT + 60) * 60);
       for (long long frame = 0; !bot.Done() && frame < frameLimit; ++frame) {
@@ -116,7 +116,7 @@ RunRecord PlayRun(const RunSpec& spec) {
       observer.Finish(record);
     }
   }
-  std::filesystem::remove_all(spec.scratchDir, ec);
+  std::filesystem::remove_all(plan.scratchDir, ec);
   engine::Log::SetSink(std::move(previous));
   return record;
 }

@@ -30,7 +30,8 @@ struct Feature {
   double distance = 0.0;  // along the track from the start of gameplay, in scene units
 };
 
-struct RunSpec {
+// One run the playtest is to play: which level, at which skill profile, with which seed.
+struct RunPlan {
   std::filesystem::path dataDir;
   int level = 1;       // the player's level number, 1-based
   int profile = 0;     // index into Profiles()
@@ -65,7 +66,7 @@ struct RunRecord {
 uint64_t RunSeed(uint64_t seed, int level, int profile, int run);
 
 // Plays the run in this process; the process's log sink and level are borrowed meanwhile.
-RunRecord PlayRun(const RunSpec& spec);
+RunRecord PlayRun(const RunPlan& plan);
 
 engine::Json ToJson(const RunRecord& record);
 // False when `json` is not a record (a worker that died half-way).
