@@ -74,23 +74,24 @@ ViewVolume Camera::Volume() const {
   return v;
 }
 
+Vec2 ViewVolume::BeyondSides(Vec3 inView) const {
+  return {(std::fabs(inView.x) - inView.z * tanX) * normX, (std::fabs(inView.y) - inView.z * tanY) * normY};
+}
+
 bool ViewVolume::SeesSphere(Vec3 center, float radius) const {
   Vec3 v = toView * (center - eye);
   if (v.z + radius < nearClip || v.z - radius > farClip) return false;
   if (orthographic) return std::fabs(v.x) <= halfWidth + radius && std::fabs(v.y) <= halfHeight + radius;
-  // Distance outside each side plane through the eye; inside while at most the radius.
-  float outsideX = (std::fabs(v.x) - v.z * tanX) * normX;
-  float outsideY = (std::fabs(v.y) - v.z * tanY) * normY;
-  return outsideX <= radius && outsideY <= radius;
+  Vec2 beyond = BeyondSides(v);
+  return beyond.x <= radius && beyond.y <= radius;
 }
 
 bool ViewVolume::HoldsSphere(Vec3 center, float radius) const {
   Vec3 v = toView * (center - eye);
   if (v.z - radius < nearClip || v.z + radius > farClip) return false;
   if (orthographic) return std::fabs(v.x) + radius <= halfWidth && std::fabs(v.y) + radius <= halfHeight;
-  float outsideX = (std::fabs(v.x) - v.z * tanX) * normX;
-  float outsideY = (std::fabs(v.y) - v.z * tanY) * normY;
-  return outsideX <= -radius && outsideY <= -radius;
+  Vec2 beyond = BeyondSides(v);
+  return beyond.x <= -radius && beyond.y <= -radius;
 }
 
 void Camera::OnEnable() { JoinModule<CameraSystem>(*this); }

@@ -6,6 +6,7 @@
 #include "engine/core/bounds.h"
 #include "engine/core/mat4.h"
 #include "engine/core/quat.h"
+#include "engine/core/vec2.h"
 #include "engine/core/vec3.h"
 #include "engine/scene/component.h"
 
@@ -31,6 +32,11 @@ struct ViewVolume {
   // Whether all of the sphere is in the view: what lies inside it needs no test of its own.
   bool HoldsSphere(Vec3 center, float radius) const;
   bool HoldsBounds(const Bounds& bounds) const { return HoldsSphere(bounds.center, bounds.extents.Length()); }
+
+ private:
+  // Perspective: how far a point in view space lies outside the side planes through the eye,
+  // left or right (x) and above or below (y); negative inside.
+  Vec2 BeyondSides(Vec3 inView) const;
 };
 
 class Camera final : public Component {

@@ -45,11 +45,16 @@ bool MappedRecordFile::Map(std::size_t capacity) {
 void MappedRecordFile::Fail(const char* what) {
   error_ = std::string(what) + " " + path_.string() + ": " + std::strerror(errno);
   // What was appended stays: the file is cut to it, as Close() would.
+  if (Release() != 0) error_ += ", and it keeps its grown room";
+}
+
+int MappedRecordFile::Release() {
   if (map_) ::munmap(map_, capacity_);
   map_ = nullptr;
-  if (::ftruncate(fd_, static_cast<off_t>(size_)) != 0) error_ += ", and it keeps its grown room";
+  int error = ::ftruncate(fd_, static_cast<off_t>(size_)) == 0 ? 0 : errno;
   ::close(fd_);
   fd_ = -1;
+  return error;
 }
 
 bool MappedRecordFile::Append(std::string_view record) {
@@ -71,13 +76,10 @@ bool MappedRecordFile::Append(std::string_view record) {
 
 bool MappedRecordFile::Close() {
   if (fd_ < 0) return error_.empty();
-  ::munmap(map_, capacity_);
-  map_ = nullptr;
-  bool cut = ::ftruncate(fd_, static_cast<off_t>(size_)) == 0;
-  if (!cut) error_ = "cannot cut " + path_.string() + " to its records: " + std::strerror(errno);
-  ::close(fd_);
-  fd_ = -1;
-  return cut;
+  int error = Release();
+  if (error == 0) return true;
+  error_ = "cannot cut " + path_.string() + " to its records: " + std::strerror(error);
+  return false;
 }
 
 }  // namespace engine

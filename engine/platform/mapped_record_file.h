@@ -40,7 +40,11 @@ class MappedRecordFile {
 
  private:
   bool Map(std::size_t capacity);
+  // Records why the file stopped taking records, and lets it go as Close() does.
   void Fail(const char* what);
+  // Unmaps, cuts the file to the records and closes it; the reason it could not be cut
+  // (an errno), or 0.
+  int Release();
 
   std::filesystem::path path_;
   int fd_ = -1;
