@@ -70,12 +70,18 @@ class GameObject final : public Object {
   Component* GetComponent(const TypeInfo& type) const;
   template <class T>
   std::vector<T*> GetComponents() const {
-    const TypeInfo* type = engine::RegisteredTypeOf<T>();
     std::vector<T*> out;
-    for (const auto& c : components_) {
-      if (T* t = ComponentAs<T>(*c, type)) out.push_back(t);
-    }
+    ForEachComponent<T>([&out](T& t) { out.push_back(&t); });
     return out;
+  }
+  // Calls fn(T&) for the components GetComponents lists, in its order, without collecting
+  // them first; fn must not add or remove components of this object.
+  template <class T, class F>
+  void ForEachComponent(F&& fn) const {
+    const TypeInfo* type = engine::RegisteredTypeOf<T>();
+    for (const auto& c : components_) {
+      if (T* t = ComponentAs<T>(*c, type)) fn(*t);
+    }
   }
   // Depth first, this object first; inactive objects only when asked for.
   template <class T>

@@ -34,10 +34,7 @@ float EnemyFight::FallDelay() const {
 void EnemyFight::OnTriggerEnter(engine::Collider& other, engine::Collider& /*self*/) {
   if (!other.CompareTag("Player")) return;
   // Every collider of the enemy's own object goes off, so it reacts once.
-  // Walked in place: a list of them would be an allocation in the frame of the hit.
-  for (const auto& component : GetGameObject().Components()) {
-    if (auto* own = dynamic_cast<engine::Collider*>(component.get())) own->SetEnabled(false);
-  }
+  GetGameObject().ForEachComponent<engine::Collider>([](engine::Collider& own) { own.SetEnabled(false); });
   Invoke("SetAnimatorLose", FallDelay());
   RaiseIfAssigned(onEnemyFightEvent, fightingStyle);
   if (Ragdoller* ragdoll = GetComponentInChildren<Ragdoller>()) {

@@ -18,10 +18,8 @@ void TrackPiece::OnTriggerEnter(engine::Collider& other, engine::Collider& /*sel
   RunnerController* runner = GetScene().FindObjectOfType<RunnerController>();
   if (!runner) return;
   runner->StartHorizontalTurn({curveCenter, 0.0f, 0.0f}, turnAngle, GetTransform(), *end);
-  // The turn starts once. Walked in place: a list of them would be an allocation in a frame of play.
-  for (const auto& component : GetGameObject().Components()) {
-    if (auto* own = dynamic_cast<engine::Collider*>(component.get())) own->SetEnabled(false);
-  }
+  // The turn starts once.
+  GetGameObject().ForEachComponent<engine::Collider>([](engine::Collider& own) { own.SetEnabled(false); });
 }
 
 void TrackPiece::Reflect(engine::TypeBuilder<TrackPiece>& type) {

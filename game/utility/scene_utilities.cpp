@@ -68,8 +68,7 @@ engine::Transform& SceneUtilities::SetLocalEulerAngles(engine::Transform& transf
 engine::Transform& SceneUtilities::SetLossyScale(engine::Transform& transform, Opt x, Opt y, Opt z) {
   const engine::Vec3 wanted = Change3(transform.LossyScale(), x, y, z);
   const engine::Vec3 before = transform.LocalScale();
-  transform.SetLocalScale(engine::Vec3::One());
-  const engine::Vec3 parents = transform.LossyScale();
+  const engine::Vec3 parents = transform.Parent() ? transform.Parent()->LossyScale() : engine::Vec3::One();
   auto axis = [](float want, float parent, float kept) { return parent != 0.0f ? want / parent : kept; };
   transform.SetLocalScale({axis(wanted.x, parents.x, before.x), axis(wanted.y, parents.y, before.y),
                            axis(wanted.z, parents.z, before.z)});
@@ -90,14 +89,12 @@ void SceneUtilities::CopyLocalPositionAndRotatationFrom(engine::Transform& trans
 std::vector<engine::GameObject*> SceneUtilities::FindObjectsWithTag(const engine::Transform& parent,
                                                                     std::string_view tag) {
   std::vector<engine::GameObject*> found;
-  for (int i = 0; i < parent.ChildCount(); ++i) {
-    engine::Transform& child = parent.Child(i);
-    if (child.GetGameObject().Tag() == tag) found.push_back(&child.GetGameObject());
-    if (child.ChildCount() > 0) {
-      std::vector<engine::GameObject*> below = FindObjectsWithTag(child, tag);
-      found.insert(found.end(), below.begin(), below.end());
-    }
-  }
+  // Depth first, each object before its children, inactive ones too; not the parent itself.
+  parent.GetGameObject().ForEachComponentInChildren<engine::Transform>(
+      [&](engine::Transform& t) {
+        if (&t != &parent && t.GetGameObject().Tag() == tag) found.push_back(&t.GetGameObject());
+      },
+      true);
   return found;
 }
 
@@ -279,7 +276,7 @@ float SceneUtilities::CalculateLaunchSpeed(float distance, float yOffset, float 
 engine::Vec2 SceneUtilities::CalculateViewportWorldSizeAtDistance(const engine::Camera& camera, float distance,
                                                                   float aspectRatio) {
   const float aspect = aspectRatio == 0.0f ? camera.Aspect() : aspectRatio;
-  const float height = 2.0f * distance * std::tan(camera.fieldOfView * 0.5f * engine::DEG_TO_RAD);
+  const float height = 2.0f * distance * camera.TanHalfFieldOfView();
   return {aspect * height, height};
 }
 
@@ -294,8 +291,7 @@ engine::Vec2 SceneUtilities::WorldToCanvasPosition(const engine::Canvas& canvas,
 }
 
 engine::Vec2 SceneUtilities::RandomOnUnitCircle(engine::Random& random) {
-  const float angle = random.Range(0.0f, TWO_PI);
-  return {std::cos(angle), std::sin(angle)};
+  return CreateVec2AngleRad(random.Range(0.0f, TWO_PI));
 }
 
 float SceneUtilities::Remap(float value, float from1, float to1, float from2, float to2) {

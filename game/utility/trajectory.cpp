@@ -47,7 +47,9 @@ void Trajectory::RenderArc(float speed, float angle, int numberOfLines) {
   // The points are spaced by the segment count, so there is at least one segment.
   numberOfLines = std::max(numberOfLines, 1);
   lineRenderer->SetPositionCount(numberOfLines + 1);
-  std::vector<engine::Vec3> points(static_cast<std::size_t>(numberOfLines) + 1);
+  // Kept between frames, so drawing the arc again allocates nothing.
+  std::vector<engine::Vec3>& points = arcPoints;
+  points.resize(static_cast<std::size_t>(numberOfLines) + 1);
   const float theta = angle * engine::DEG_TO_RAD;
   const float distance = TrajectoryDistance(speed, theta, g, 0.0f);
   const float across = this->speed * std::cos(theta);

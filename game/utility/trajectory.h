@@ -48,6 +48,8 @@ class Trajectory : public engine::Component {
   void PlaceDots();
   // The downward pull of the world's gravity: positive for gravity that points down.
   float DownwardGravity() const;
+
+  std::vector<engine::Vec3> arcPoints;  // the line's points, refilled each frame
 };
 
 }  // namespace Verdane::Utility
