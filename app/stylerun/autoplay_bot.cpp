@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/stylerun/run_recorder.h"
+#include "app/stylerun/scene_survey.h"
 #include "engine/core/mat4.h"
 #include "engine/core/math_util.h"
 #include "engine/data/asset_database.h"
@@ -42,23 +43,6 @@ constexpr const char* RETRY_BUTTON = "Retry Button";
 // The cosine between a piece's and the runner's heading above which the piece runs its way.
 constexpr float ALIGNED = 0.999f;
 
-// The first of `found` that a scene query for active objects would find now: the survey
-// lists inactive ones too, in the scene's order, so one that wakes up later is not missed.
-template <class T>
-T* FirstActive(const std::vector<engine::Ref<T>>& found) {
-  for (const engine::Ref<T>& ref : found) {
-    T* t = ref.Get();
-    if (t && t->GetGameObject().ActiveInHierarchy()) return t;
-  }
-  return nullptr;
-}
-
-template <class T>
-std::vector<engine::Ref<T>> Everything(const engine::Scene& scene) {
-  std::vector<engine::Ref<T>> refs;
-  for (T* t : scene.FindObjectsOfType<T>(true)) refs.emplace_back(t);
-  return refs;
-}
 
 }  // namespace
 
@@ -147,7 +131,6 @@ void AutoplayBot::Survey() {
   for (engine::Collider* collider : scene.FindObjectsOfType<engine::Collider>(true)) {
     Watched w;
     w.collider = collider;
-    w.piece = PieceOf(collider->GetTransform());
     w.leadsTo = collider->GetComponent<EnemyFight>();
     if (!w.leadsTo) w.leadsTo = collider->GetComponent<Challenge>();
     if (!w.leadsTo) w.leadsTo = collider->GetComponent<TaskWithInteraction>();
@@ -162,7 +145,9 @@ void AutoplayBot::Survey() {
       w.role = Role::Enemy;
       w.styled = enemy;
     }
-    if (w.role != Role::None || w.leadsTo) watched_.push_back(w);
+    if (w.role == Role::None && !w.leadsTo) continue;
+    w.piece = PieceOf(collider->GetTransform());
+    watched_.push_back(w);
   }
 }
 

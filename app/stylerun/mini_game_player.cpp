@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/stylerun/scene_survey.h"
 #include "engine/input/scripted_touch_source.h"
 #include "engine/scene/scene.h"
 #include "game/challenges/tap_tap_interaction.h"
@@ -19,13 +20,6 @@ const T* Running(const std::vector<engine::Ref<T>>& found) {
     if (game && game->GetGameObject().ActiveInHierarchy() && game->IsActiveAndEnabled()) return game;
   }
   return nullptr;
-}
-
-template <class T>
-std::vector<engine::Ref<T>> Everything(const engine::Scene& scene) {
-  std::vector<engine::Ref<T>> refs;
-  for (T* t : scene.FindObjectsOfType<T>(true)) refs.emplace_back(t);
-  return refs;
 }
 
 }  // namespace

@@ -50,7 +50,6 @@ class RunRecorder {
   // Writes the last state and the end record: the run ended as it should.
   void Finish();
 
-  uint64_t Frames() const { return frames_; }
   uint64_t BytesWritten() const { return file_.Size(); }
 
  private:

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstdio>
 
+#include "engine/core/name_hash.h"
 #include "engine/data/asset_database.h"
 #include "engine/frame/frame_driver.h"
 #include "game/levels/level_save_manager.h"
@@ -38,11 +39,7 @@ std::string StyleName(uint32_t style, const engine::AssetDatabase& data) {
 }  // namespace
 
 uint32_t StyleHash(std::string_view stylePath) {
-  uint32_t h = 2166136261u;
-  for (char c : stylePath) {
-    h ^= static_cast<uint8_t>(c);
-    h *= 16777619u;
-  }
+  uint32_t h = static_cast<uint32_t>(engine::NameHash(stylePath));
   return h == 0 ? 1 : h;  // 0 stands for no style
 }
 
