@@ -87,8 +87,9 @@ class TypeInfo {
   // Whether this type is `other` or derives from it. Once both chains are wholly registered
   // it is one comparison: `other` sits at its own depth in this type's chain or nowhere.
   bool IsA(const TypeInfo& other) const {
-    if (depth_ >= 0 && other.depth_ >= 0) {
-      return other.depth_ <= depth_ && chain_[static_cast<std::size_t>(other.depth_)] == &other;
+    if (!chain_.empty() && !other.chain_.empty()) {
+      const std::size_t depth = other.chain_.size() - 1;
+      return depth < chain_.size() && chain_[depth] == &other;
     }
     for (const TypeInfo* t = this; t; t = t->base) {
       if (t == &other) return true;
@@ -111,9 +112,8 @@ class TypeInfo {
   friend class TypeRegistry;
 
   // The chain from the root class down to this one, known once every class in it has
-  // registered (registration order across files is free); depth_ is -1 until then.
+  // registered (registration order across files is free); empty until then.
   std::vector<const TypeInfo*> chain_;
-  int depth_ = -1;
   mutable std::vector<const FieldInfo*> allFields_;
   mutable bool allFieldsKnown_ = false;
 };

@@ -57,7 +57,6 @@ void TypeRegistry::Publish(TypeInfo& info, std::string name) {
     }
     std::reverse(chain.begin(), chain.end());
     type->chain_ = std::move(chain);
-    type->depth_ = static_cast<int>(type->chain_.size()) - 1;
     return true;
   });
 }

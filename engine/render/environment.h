@@ -22,8 +22,6 @@ class Environment final : public Component {
   float fogStart = 40.0f;
   float fogEnd = 140.0f;
 
-  bool HasFog() const { return fogEnd > fogStart; }
-
   static void Reflect(TypeBuilder<Environment>& type);
 };
 

@@ -13,14 +13,7 @@ int32_t CellOf(float coordinate) {
   return static_cast<int32_t>(std::floor(std::clamp(coordinate, -LIMIT, LIMIT) / VisibilityGrid::CELL_SIZE));
 }
 
-Bounds Union(const Bounds& a, const Bounds& b) {
-  Vec3 lo = a.Min();
-  Vec3 hi = a.Max();
-  Vec3 blo = b.Min();
-  Vec3 bhi = b.Max();
-  return Bounds::MinMax({std::min(lo.x, blo.x), std::min(lo.y, blo.y), std::min(lo.z, blo.z)},
-                        {std::max(hi.x, bhi.x), std::max(hi.y, bhi.y), std::max(hi.z, bhi.z)});
-}
+Bounds Union(const Bounds& a, const Bounds& b) { return Bounds::MinMax(Vec3::Min(a.Min(), b.Min()), Vec3::Max(a.Max(), b.Max())); }
 
 }  // namespace
 

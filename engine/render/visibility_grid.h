@@ -46,7 +46,6 @@ class VisibilityGrid {
       }
     }
   }
-  std::size_t CellCount() const { return cells_.size(); }
 
  private:
   struct Cell {

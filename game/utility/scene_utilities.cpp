@@ -251,10 +251,8 @@ engine::Bounds SceneUtilities::CombineColliderBounds(const std::vector<engine::C
   engine::Vec3 hi = colliders.front()->GetBounds().Max();
   for (const engine::Collider* collider : colliders) {
     const engine::Bounds b = collider->GetBounds();
-    const engine::Vec3 bMin = b.Min();
-    const engine::Vec3 bMax = b.Max();
-    lo = {std::min(lo.x, bMin.x), std::min(lo.y, bMin.y), std::min(lo.z, bMin.z)};
-    hi = {std::max(hi.x, bMax.x), std::max(hi.y, bMax.y), std::max(hi.z, bMax.z)};
+    lo = engine::Vec3::Min(lo, b.Min());
+    hi = engine::Vec3::Max(hi, b.Max());
   }
   return engine::Bounds::MinMax(lo, hi);
 }

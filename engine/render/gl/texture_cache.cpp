@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/math_util.h"
 #include "engine/render/gl/font_atlas.h"
 #include "engine/render/gl/gl_state.h"
 #include "engine/render/gl/image_file.h"
@@ -59,8 +60,8 @@ void TextureCache::Create() {
     for (int x = 0; x < DISC_SIZE; ++x) {
       float dx = static_cast<float>(x) + 0.5f - radius;
       float dy = static_cast<float>(y) + 0.5f - radius;
-      float t = std::clamp((std::sqrt(dx * dx + dy * dy) / radius - 0.35f) / 0.65f, 0.0f, 1.0f);
-      disc[static_cast<std::size_t>((y * DISC_SIZE + x) * 4 + 3)] = UnitByte(1.0f - t * t * (3.0f - 2.0f * t));
+      float fall = SmoothStep01((std::sqrt(dx * dx + dy * dy) / radius - 0.35f) / 0.65f);
+      disc[static_cast<std::size_t>((y * DISC_SIZE + x) * 4 + 3)] = UnitByte(1.0f - fall);
     }
   }
   blob_ = Upload(DISC_SIZE, DISC_SIZE, disc.data());
