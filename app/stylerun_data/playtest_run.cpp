@@ -46,8 +46,6 @@ std::vector<Profile> MakeProfiles() {
   return {sharp, casual, sloppy};
 }
 
-engine::Json FeatureJson(const Feature& f) { return {{"kind", f.kind}, {"name", f.name}, {"distance", f.distance}}; }
-
 Feature FeatureFrom(const engine::Json& j) {
   return {j.value("kind", std::string()), j.value("name", std::string()), j.value("distance", 0.0)};
 }
@@ -121,14 +119,16 @@ RunRecord PlayRun(const RunPlan& plan) {
   return record;
 }
 
+engine::Json ToJson(const Feature& f) { return {{"kind", f.kind}, {"name", f.name}, {"distance", f.distance}}; }
+
 engine::Json ToJson(const RunRecord& r) {
   engine::Json features = engine::Json::array();
-  for (const Feature& f : r.features) features.push_back(FeatureJson(f));
+  for (const Feature& f : r.features) features.push_back(ToJson(f));
   return {{"level", r.level},       {"profile", r.profile},   {"run", r.run},
           {"seed", r.seed},         {"result", r.result},     {"seconds", r.seconds},
           {"distance", r.distance}, {"energy", r.energy},     {"tile", r.tile},
           {"multiplier", r.multiplier}, {"enemiesBeaten", r.enemiesBeaten}, {"energyAt", r.energyAt},
-          {"cause", FeatureJson(r.cause)}, {"features", features}, {"errors", r.errors}};
+          {"cause", ToJson(r.cause)}, {"features", features}, {"errors", r.errors}};
 }
 
 bool FromJson(const engine::Json& j, RunRecord& r) {

@@ -68,6 +68,7 @@ uint64_t RunSeed(uint64_t seed, int level, int profile, int run);
 // Plays the run in this process; the process's log sink and level are borrowed meanwhile.
 RunRecord PlayRun(const RunPlan& plan);
 
+engine::Json ToJson(const Feature& feature);
 engine::Json ToJson(const RunRecord& record);
 // False when `json` is not a record (a worker that died half-way).
 bool FromJson(const engine::Json& json, RunRecord& record);

@@ -23,12 +23,6 @@ double Percentile(std::vector<double> values, double share) {
   return values[below] + (values[above] - values[below]) * (at - static_cast<double>(below));
 }
 
-std::string Percent(double share) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%.0f %%", share * 100.0);
-  return text;
-}
-
 std::string Fixed(double value, int decimals) {
   char text[32];
   std::snprintf(text, sizeof text, "%.*f", decimals, value);
@@ -96,8 +90,6 @@ ProfileFigures Figures(const std::vector<const RunRecord*>& runs, const std::str
   return p;
 }
 
-engine::Json FeatureJson(const Feature& f) { return {{"kind", f.kind}, {"name", f.name}, {"distance", f.distance}}; }
-
 engine::Json RoundedList(const std::vector<double>& values) {
   engine::Json out = engine::Json::array();
   for (double v : values) out.push_back(std::round(v * 100.0) / 100.0);
@@ -105,6 +97,12 @@ engine::Json RoundedList(const std::vector<double>& values) {
 }
 
 }  // namespace
+
+std::string Percent(double share) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%.0f %%", share * 100.0);
+  return text;
+}
 
 Summary Summarise(const std::vector<RunRecord>& records, const std::vector<std::pair<int, std::string>>& levels,
                   uint64_t seed, int runs) {
@@ -141,7 +139,7 @@ engine::Json ToJson(const Summary& summary) {
   engine::Json levels = engine::Json::array();
   for (const LevelFigures& l : summary.levels) {
     engine::Json markers = engine::Json::array();
-    for (const Feature& f : l.markers) markers.push_back(FeatureJson(f));
+    for (const Feature& f : l.markers) markers.push_back(ToJson(f));
     engine::Json profiles = engine::Json::array();
     for (const ProfileFigures& p : l.profiles) {
       engine::Json losses = engine::Json::array();

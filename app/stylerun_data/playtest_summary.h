@@ -64,6 +64,8 @@ Summary Summarise(const std::vector<RunRecord>& records, const std::vector<std::
                   uint64_t seed, int runs);
 
 engine::Json ToJson(const Summary& summary);
+// A share as the report and the comparison write it: "45 %".
+std::string Percent(double share);
 // False, saying why in `error`, when `json` is not a summary.
 bool FromJson(const engine::Json& json, Summary& summary, std::string& error);
 

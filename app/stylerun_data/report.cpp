@@ -37,8 +37,6 @@ std::string Format(const char* format, double value) {
   return text;
 }
 
-std::string Percent(double share) { return Format("%.0f %%", share * 100.0); }
-
 std::string LossName(const Loss& loss) {
   return loss.kind + (loss.name.empty() ? "" : " " + loss.name) + Format(" at %.0f", loss.distance);
 }
