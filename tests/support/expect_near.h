@@ -4,9 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/bounds.h"
+#include "engine/core/vec2.h"
 #include "engine/core/vec3.h"
 
 namespace test {
+
+inline void ExpectNear(engine::Vec2 actual, engine::Vec2 expected, float tolerance = 1e-4f) {
+  EXPECT_NEAR(actual.x, expected.x, tolerance);
+  EXPECT_NEAR(actual.y, expected.y, tolerance);
+}
 
 inline void ExpectNear(engine::Vec3 actual, engine::Vec3 expected, float tolerance = 1e-4f) {
   EXPECT_NEAR(actual.x, expected.x, tolerance);

@@ -34,11 +34,6 @@ namespace {
 
 constexpr std::nullopt_t _ = std::nullopt;
 
-void ExpectNear2(Vec2 actual, Vec2 expected, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-}
-
 class SceneUtilitiesTest : public ::testing::Test {
  protected:
   engine::FrameDriver driver;
@@ -302,11 +297,11 @@ TEST_F(SceneUtilitiesTest, PlaneVectorsAndAngles) {
     Vec2 expected;
   } rotations[] = {{{1, 0}, 90, {0, 1}}, {{1, 0}, -90, {0, -1}}, {{2, 1}, 180, {-2, -1}}, {{0, 3}, 45, {-2.1213f, 2.1213f}}};
   for (const Rotation& r : rotations) {
-    ExpectNear2(SceneUtilities::RotateDeg(r.v, r.degrees), r.expected);
-    ExpectNear2(SceneUtilities::RotateRad(r.v, r.degrees * 0.017453292f), r.expected);
+    test::ExpectNear(SceneUtilities::RotateDeg(r.v, r.degrees), r.expected);
+    test::ExpectNear(SceneUtilities::RotateRad(r.v, r.degrees * 0.017453292f), r.expected);
   }
-  ExpectNear2(SceneUtilities::CreateVec2AngleDeg(60), {0.5f, 0.8660254f});
-  ExpectNear2(SceneUtilities::CreateVec2AngleRad(3.14159265f), {-1, 0});
+  test::ExpectNear(SceneUtilities::CreateVec2AngleDeg(60), Vec2{0.5f, 0.8660254f});
+  test::ExpectNear(SceneUtilities::CreateVec2AngleRad(3.14159265f), Vec2{-1, 0});
   struct Angle {
     Vec3 v;
     float degrees;
@@ -476,11 +471,11 @@ TEST_F(SceneUtilitiesTest, ViewportSizeAndCanvasPosition) {
   auto& canvas = hud.AddComponent<engine::Canvas>();
   canvas.scaleFactor = 2.0f;
   auto& rect = hud.AddComponent<engine::RectTransform>();
-  ExpectNear2(SceneUtilities::WorldToCanvasPosition(canvas, rect, camera, {0, 0, 10}), {0, 0});
+  test::ExpectNear(SceneUtilities::WorldToCanvasPosition(canvas, rect, camera, {0, 0, 10}), Vec2{0, 0});
   const Vec3 right{own.x / 4, 0, 10};  // a quarter of the view's width right of its centre
-  ExpectNear2(SceneUtilities::WorldToCanvasPosition(canvas, rect, camera, right), {62.5f, 0}, 1e-2f);
+  test::ExpectNear(SceneUtilities::WorldToCanvasPosition(canvas, rect, camera, right), Vec2{62.5f, 0}, 1e-2f);
   canvas.renderMode = engine::RenderMode::ScreenSpaceCamera;  // laid out on the screen the same way
-  ExpectNear2(SceneUtilities::WorldToCanvasPosition(canvas, rect, camera, right), {62.5f, 0}, 1e-2f);
+  test::ExpectNear(SceneUtilities::WorldToCanvasPosition(canvas, rect, camera, right), Vec2{62.5f, 0}, 1e-2f);
 }
 
 TEST_F(SceneUtilitiesTest, RandomValuesFollowTheirDraws) {
@@ -489,7 +484,7 @@ TEST_F(SceneUtilitiesTest, RandomValuesFollowTheirDraws) {
   for (int i = 0; i < 20; ++i) {
     const Vec2 p = SceneUtilities::RandomOnUnitCircle(random);
     const float angle = reference.Range(0.0f, 6.2831855f);
-    ExpectNear2(p, {std::cos(angle), std::sin(angle)}, 1e-6f);
+    test::ExpectNear(p, Vec2{std::cos(angle), std::sin(angle)}, 1e-6f);
     EXPECT_EQ(SceneUtilities::RandomSign(random), reference.Range(0.0f, 1.0f) < 0.5f ? -1.0f : 1.0f);
     EXPECT_EQ(SceneUtilities::RandomBool(random), reference.Range(0.0f, 1.0f) < 0.5f);
   }

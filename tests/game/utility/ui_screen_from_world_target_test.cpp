@@ -11,11 +11,6 @@ namespace {
 
 using Verdane::Utility::UIScreenFromWorldTarget;
 
-void ExpectNear(engine::Vec2 actual, engine::Vec2 expected) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-2f);
-  EXPECT_NEAR(actual.y, expected.y, 1e-2f);
-}
-
 class UIScreenFromWorldTargetTest : public ::testing::Test {
  protected:
   explicit UIScreenFromWorldTargetTest(bool withCamera = true) {
@@ -54,7 +49,7 @@ TEST_F(UIScreenFromWorldTargetTest, AnchorsAtThePointsOffsetFromTheMiddleOfThePi
     target->GetTransform().SetPosition(onScreen - engine::Vec3{0, 2, 0});
     pin->worldOffset = {0, 2, 0};
     driver.Step(0.02f);
-    ExpectNear(rect->AnchoredPosition(), c.anchored);
+    test::ExpectNear(rect->AnchoredPosition(), c.anchored, 1e-2f);
   }
 }
 
@@ -63,10 +58,10 @@ TEST_F(UIScreenFromWorldTargetTest, ATargetTransformSetDirectlyIsFollowedAndAGon
   other.GetTransform().SetPosition(camera->ScreenToWorldPoint({740, 960, 5}));
   pin->SetTargetTransform(other.GetTransform());
   driver.Step(0.02f);
-  ExpectNear(rect->AnchoredPosition(), {112, -30});
+  test::ExpectNear(rect->AnchoredPosition(), engine::Vec2{112, -30}, 1e-2f);
   driver.GetScene().DestroyImmediate(other);
   driver.Run(2, 0.02f);
-  ExpectNear(rect->AnchoredPosition(), {112, -30});
+  test::ExpectNear(rect->AnchoredPosition(), engine::Vec2{112, -30}, 1e-2f);
 }
 
 class UIScreenFromWorldTargetWithoutCameraTest : public UIScreenFromWorldTargetTest {
@@ -77,7 +72,7 @@ class UIScreenFromWorldTargetWithoutCameraTest : public UIScreenFromWorldTargetT
 TEST_F(UIScreenFromWorldTargetWithoutCameraTest, SkipsEveryFrame) {
   rect->SetAnchoredPosition({5, 6});
   driver.Run(2, 0.02f);
-  ExpectNear(rect->AnchoredPosition(), {5, 6});
+  test::ExpectNear(rect->AnchoredPosition(), engine::Vec2{5, 6}, 1e-2f);
 }
 
 }  // namespace
