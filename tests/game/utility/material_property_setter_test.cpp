@@ -11,17 +11,9 @@
 #include "game/shared/event_channel.h"
 #include "game/utility/material_float_property_setter.h"
 #include "game/utility/material_int_property_setter.h"
+#include "registered_field.h"
 
 namespace {
-
-// The designer's renderer and completion event are private fields: they are set as data sets
-// them, through the registry.
-template <class V>
-V& FieldOf(engine::Object& object, const char* name) {
-  const engine::FieldInfo* field = object.Type().FindField(name);
-  EXPECT_NE(field, nullptr) << name;
-  return *static_cast<V*>(field->Address(&object));
-}
 
 class MaterialPropertySetterTest : public ::testing::Test {
  protected:
@@ -41,9 +33,9 @@ class MaterialPropertySetterTest : public ::testing::Test {
     mesh.material = shared;
     floats.propertyName = "_Dissolve";
     ints.propertyName = "_ZTest";
-    FieldOf<engine::Ref<engine::Renderer>>(floats, "renderer") = mesh;
-    FieldOf<engine::Ref<engine::Renderer>>(ints, "renderer") = mesh;
-    ASSERT_TRUE(FieldOf<DesignerEvent<>>(floats, "onComplete").AddBinding(done, "Raise"));
+    test::RegisteredField<engine::Ref<engine::Renderer>>(floats, "renderer") = mesh;
+    test::RegisteredField<engine::Ref<engine::Renderer>>(ints, "renderer") = mesh;
+    ASSERT_TRUE(test::RegisteredField<DesignerEvent<>>(floats, "onComplete").AddBinding(done, "Raise"));
     done.AddListener([this] { doneAt.push_back(static_cast<long>(driver.Clock().FrameCount())); });
   }
   float Dissolve() { return mesh.GetMaterial().GetFloat("_Dissolve"); }
@@ -59,8 +51,8 @@ TEST_F(MaterialPropertySetterTest, SetFloatAndSetIntWriteTheRenderersOwnMaterial
 }
 
 TEST_F(MaterialPropertySetterTest, WithoutARendererTheSettersDoNothing) {
-  FieldOf<engine::Ref<engine::Renderer>>(floats, "renderer") = nullptr;
-  FieldOf<engine::Ref<engine::Renderer>>(ints, "renderer") = nullptr;
+  test::RegisteredField<engine::Ref<engine::Renderer>>(floats, "renderer") = nullptr;
+  test::RegisteredField<engine::Ref<engine::Renderer>>(ints, "renderer") = nullptr;
   floats.SetFloat(1.0f);
   ints.SetInt(1);
   floats.SetFloatTween(1.0f);
@@ -114,7 +106,7 @@ TEST_F(MaterialPropertySetterTest, TheTweenEndsWithItsSetterAndSkipsAGoneRendere
 
   engine::GameObject& again = scene.CreateObject("Again");
   auto& other = again.AddComponent<engine::MeshRenderer>();
-  FieldOf<engine::Ref<engine::Renderer>>(floats, "renderer") = other;
+  test::RegisteredField<engine::Ref<engine::Renderer>>(floats, "renderer") = other;
   floats.SetFloatTween(1.0f);
   driver.Run(10, 0.02f);
   scene.Destroy(control);
