@@ -121,8 +121,8 @@ void AutoplayBot::OnLevelEnd(const char* result) {
 
 void AutoplayBot::Survey() {
   engine::Scene& scene = driver_.GetScene();
-  if (scene.ObjectCount() == surveyedObjects_) return;
-  surveyedObjects_ = scene.ObjectCount();
+  if (scene.ObjectsVersion() == surveyedObjects_) return;
+  surveyedObjects_ = scene.ObjectsVersion();
   runners_ = Everything<RunnerController>(scene);
   characters_ = Everything<Character>(scene);
   buttons_ = Everything<engine::Button>(scene);

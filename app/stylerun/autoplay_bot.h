@@ -131,8 +131,8 @@ class AutoplayBot {
   int levelsToPlay_;
   std::vector<LevelResult> results_;
   std::vector<std::pair<engine::Ref<engine::Object>, int>> listeners_;
-  // What Survey found, and the scene's object count then (none yet: a look is due).
-  std::size_t surveyedObjects_ = SIZE_MAX;
+  // What Survey found, and the scene's objects version then (none yet: a look is due).
+  uint64_t surveyedObjects_ = UINT64_MAX;
   std::vector<engine::Ref<RunnerController>> runners_;
   std::vector<engine::Ref<Character>> characters_;
   std::vector<Watched> watched_;

@@ -28,8 +28,8 @@ MiniGamePlayer::MiniGamePlayer(engine::ScriptedTouchSource& script, uint64_t see
     : script_(script), limits_(limits), random_(seed) {}
 
 void MiniGamePlayer::Survey(const engine::Scene& scene) {
-  if (scene.ObjectCount() == surveyedObjects_) return;
-  surveyedObjects_ = scene.ObjectCount();
+  if (scene.ObjectsVersion() == surveyedObjects_) return;
+  surveyedObjects_ = scene.ObjectsVersion();
   tapTaps_ = Everything<TapTapInteraction>(scene);
   controlBars_ = Everything<TaskControlBarInteraction>(scene);
 }

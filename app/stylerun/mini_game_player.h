@@ -49,7 +49,7 @@ class MiniGamePlayer {
   PlayerLimits limits_;
   engine::Random random_;
   engine::Vec2 tapAt_;
-  std::size_t surveyedObjects_ = SIZE_MAX;  // the scene's object count at the last look
+  uint64_t surveyedObjects_ = UINT64_MAX;  // the scene's objects version at the last look
   std::vector<engine::Ref<TapTapInteraction>> tapTaps_;
   std::vector<engine::Ref<TaskControlBarInteraction>> controlBars_;
   bool fingerDown_ = false;

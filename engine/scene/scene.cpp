@@ -32,6 +32,7 @@ GameObject& Scene::CreateDetached(std::string name) {
   object->activeInHierarchy_ = false;
   object->ownerIndex_ = objects_.size();
   objects_.push_back(std::move(object));
+  ++objectsVersion_;
   return *objects_.back();
 }
 
@@ -268,6 +269,7 @@ void Scene::RemoveOwned(GameObject& object) {
     objects_[index]->ownerIndex_ = index;
   }
   objects_.pop_back();
+  ++objectsVersion_;
   owned->GetTransform().children_.clear();
   owned.reset();
 }

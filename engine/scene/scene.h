@@ -3,6 +3,7 @@
 // asset database keeps templates in one, and the authoring tools edit levels in one.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -68,6 +69,9 @@ class Scene {
   const std::vector<GameObject*>& Roots() const { return roots_; }
   int RootIndex(const GameObject& object) const;
   std::size_t ObjectCount() const { return objects_.size(); }
+  // Grows with every object made or destroyed, so code that keeps what it found in the scene
+  // knows when to look again (a count may come out the same after a level is rebuilt).
+  uint64_t ObjectsVersion() const { return objectsVersion_; }
 
   // The frame's phases, called by the frame driver in its order.
   void RunFixedUpdate();
@@ -120,6 +124,7 @@ class Scene {
   Services services_;
   Scheduler scheduler_{clock_};  // declared before the objects: routines end before it does
   std::vector<std::unique_ptr<GameObject>> objects_;
+  uint64_t objectsVersion_ = 0;
   std::vector<GameObject*> roots_;
   std::vector<Component*> lists_[3];
   bool listHoles_[3] = {false, false, false};

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "app/stylerun/autoplay_bot.h"
 #include "app/stylerun/data_watcher.h"
 #include "app/stylerun/fresh_player.h"
 #include "app/stylerun/game_session.h"
@@ -118,6 +119,23 @@ TEST_F(ReloaderTest, ALevelEditRebuildsTheLevelInPlaceAtTheSameIndexOnTheNextPol
   EXPECT_EQ(loads, 2) << "the game was not told a level is in place";
   EXPECT_NE(Level()->GetComponentInChildren<RunnerController>(), nullptr);
   EXPECT_EQ(ShownProblem(), "");
+}
+
+// The bot keeps what it found in the scene between looks; after a rebuild in the middle of a
+// run it finds the new level's runner and plays it to the end.
+TEST_F(ReloaderTest, TheBotPlaysTheRebuiltLevelToItsEnd) {
+  app::AutoplayBot bot(session->Driver(), session->Data(), 1, 1);
+  auto step = [&] {
+    bot.BeforeFrame(FRAME);
+    Frame();
+  };
+  for (int i = 0; i < 120; ++i) step();  // running
+  engine::Ref<engine::GameObject> old = Level();
+  Edit(LEVEL, "\"name\": \"Level 1\"", RENAMED);
+  while (old) step();
+  for (int i = 0; i < 60 * 60 && !bot.Done(); ++i) step();
+  ASSERT_TRUE(bot.Done()) << "the bot lost the rebuilt level";
+  EXPECT_EQ(bot.Results().front().result, "win");
 }
 
 // What a change reloads: the level in play and the templates it copies or refers to, not
