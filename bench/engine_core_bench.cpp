@@ -8,8 +8,8 @@
 #include <queue>
 #include <vector>
 
-#include "engine/data/type_builder.h"
 #include "engine/frame/frame_driver.h"
+#include "engine/scene/type_builder.h"
 #include "support/alloc_counter.h"
 #include "support/ratio_report.h"
 

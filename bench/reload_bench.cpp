@@ -17,12 +17,12 @@
 #include "app/stylerun/reloader.h"
 #include "app/stylerun/scratch_folder.h"
 #include "engine/data/data_source.h"
-#include "engine/data/json.h"
 #include "engine/data/json_text.h"
 #include "engine/data/template.h"
 #include "engine/data/template_reader.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
+#include "engine/types/json.h"
 #include "support/ratio_report.h"
 
 namespace {

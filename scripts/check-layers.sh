@@ -1,7 +1,9 @@
 #!/bin/sh
 # Checks that every #include between the modules of engine/, game/ and app/ runs down the
 # order of scripts/layers.txt; prints each that runs up, naming the file, its line and both
-# modules, and exits 1 if there is any. A folder missing from the list is an error too.
+# modules, and exits 1 if there is any. A folder missing from the list is an error too, and
+# so is a line of the list naming two modules: with one module per line, no two modules can
+# include each other.
 #   check-layers.sh [SOURCE_ROOT [LAYERS_FILE]]   (the project and its list by default)
 set -eu
 root=${1:-$(dirname "$0")/..}
@@ -23,9 +25,10 @@ awk -v layers="$layers" '
     while ((getline line < layers) > 0) {
       sub(/#.*/, "", line)
       n = split(line, names, /[[:space:]]+/)
-      counted = 0
-      for (i = 1; i <= n; i++) if (names[i] != "") { rank[names[i]] = level; counted = 1 }
-      if (counted) level++
+      found = 0
+      for (i = 1; i <= n; i++) if (names[i] != "") { rank[names[i]] = level; found++ }
+      if (found > 1) { print "check-layers: " line ": one module per line in " layers " (modules on a line could include each other in a circle)"; bad = 1 }
+      if (found) level++
     }
   }
   {

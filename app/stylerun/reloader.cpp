@@ -7,9 +7,9 @@
 #include "engine/core/log.h"
 #include "engine/data/asset_database.h"
 #include "engine/data/template.h"
-#include "engine/data/type_info.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
+#include "engine/types/type_info.h"
 #include "engine/ui/text.h"
 #include "game/levels/level_loader_async.h"
 

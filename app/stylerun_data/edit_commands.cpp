@@ -8,6 +8,7 @@
 #include "engine/data/json_text.h"
 #include "engine/data/template.h"
 #include "engine/scene/game_object.h"
+#include "engine/types/json.h"
 
 namespace tool {
 

@@ -6,6 +6,7 @@
 
 #include "app/stylerun_data/playtest_pool.h"
 #include "engine/data/json_text.h"
+#include "engine/types/json.h"
 
 namespace playtest {
 

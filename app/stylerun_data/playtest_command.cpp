@@ -10,6 +10,7 @@
 #include "app/stylerun_data/playtest.h"
 #include "app/stylerun_data/report.h"
 #include "engine/data/json_text.h"
+#include "engine/types/json.h"
 
 namespace tool {
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/data/json_text.h"
+#include "engine/types/json.h"
 
 namespace playtest {
 

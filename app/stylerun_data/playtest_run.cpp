@@ -7,6 +7,7 @@
 #include "app/stylerun/mode_setup.h"
 #include "app/stylerun_data/playtest_observer.h"
 #include "engine/core/log.h"
+#include "engine/types/json.h"
 
 namespace playtest {
 

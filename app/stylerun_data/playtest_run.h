@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/stylerun/player_limits.h"
-#include "engine/data/json.h"
+#include "engine/types/json_fwd.h"
 
 namespace playtest {
 

@@ -1,5 +1,7 @@
 #include "app/stylerun_data/playtest_summary.h"
 
+#include "engine/types/json.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/stylerun_data/playtest_run.h"
-#include "engine/data/json.h"
+#include "engine/types/json_fwd.h"
 
 namespace playtest {
 

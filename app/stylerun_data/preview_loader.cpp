@@ -6,6 +6,7 @@
 #include "app/stylerun_data/commands.h"
 #include "engine/data/json_text.h"
 #include "engine/data/template.h"
+#include "engine/types/json.h"
 #include "game/shared/shared_list.h"
 
 namespace tool {

@@ -1,8 +1,8 @@
 #include <cstdio>
 
 #include "app/stylerun_data/commands.h"
-#include "engine/data/type_info.h"
-#include "engine/data/type_registry.h"
+#include "engine/types/type_info.h"
+#include "engine/types/type_registry.h"
 
 namespace tool {
 

@@ -5,8 +5,8 @@
 #include "engine/anim/animation_system.h"
 #include "engine/anim/state_behaviour.h"
 #include "engine/core/log.h"
-#include "engine/data/type_builder.h"
 #include "engine/frame/module_membership.h"
+#include "engine/scene/type_builder.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 // and animators, which then also share whatever fields it changes.
 #pragma once
 
-#include "engine/data/asset.h"
+#include "engine/scene/asset.h"
 
 namespace engine {
 

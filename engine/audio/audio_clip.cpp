@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "engine/core/log.h"
-#include "engine/data/type_builder.h"
+#include "engine/scene/type_builder.h"
 
 namespace engine {
 

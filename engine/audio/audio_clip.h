@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/data/asset.h"
+#include "engine/scene/asset.h"
 
 namespace engine {
 

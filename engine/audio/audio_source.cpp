@@ -4,8 +4,8 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/contract.h"
-#include "engine/data/type_builder.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/type_builder.h"
 
 namespace engine {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "engine/camera/camera_system.h"
-#include "engine/data/type_builder.h"
 #include "engine/frame/module_membership.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/type_builder.h"
 
 namespace engine {
 

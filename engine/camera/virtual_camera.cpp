@@ -2,9 +2,9 @@
 
 #include "engine/camera/camera_noise.h"
 #include "engine/camera/camera_system.h"
-#include "engine/data/type_builder.h"
 #include "engine/frame/module_membership.h"
 #include "engine/scene/transform.h"
+#include "engine/scene/type_builder.h"
 
 namespace engine {
 

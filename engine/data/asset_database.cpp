@@ -1,6 +1,7 @@
 #include "engine/data/asset_database.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "engine/data/data_source.h"
 #include "engine/data/file_context.h"
@@ -9,9 +10,10 @@
 #include "engine/data/template.h"
 #include "engine/data/template_reader.h"
 #include "engine/data/template_writer.h"
-#include "engine/data/type_registry.h"
-#include "engine/data/value_types.h"
 #include "engine/scene/scene.h"
+#include "engine/types/json.h"
+#include "engine/types/type_registry.h"
+#include "engine/types/value_types.h"
 
 namespace engine {
 
@@ -34,12 +36,12 @@ const std::vector<DataError>& AssetDatabase::Load(DataSource& source) {
   for (auto& [path, entry] : entries_) {
     if (dynamic_cast<Template*>(entry.asset.get())) continue;
     FileLoadContext ctx(*this, entry.file, errors_);
-    LoadObjectFields(*entry.asset, entry.document, {"type"}, ctx);
+    LoadObjectFields(*entry.asset, *entry.document, {"type"}, ctx);
     entry.built = true;
   }
   for (auto& [path, entry] : entries_) Build(entry);
   for (auto& [path, entry] : entries_) {
-    entry.document = Json();  // no longer needed once built
+    entry.document.reset();  // no longer needed once built
     std::string problem = entry.asset->OnLoaded(source);
     if (!problem.empty()) errors_.push_back({entry.file, "/", problem});
   }
@@ -56,7 +58,7 @@ void AssetDatabase::ReadFile(const std::string& file) {
   Entry& entry = entries_[path];
   entry.file = file;
   entry.asset = std::move(asset);
-  entry.document = std::move(document);
+  entry.document = std::make_unique<Json>(std::move(document));
 }
 
 const TypeInfo* AssetDatabase::ParseFile(const std::string& file, Json& document) {
@@ -136,7 +138,7 @@ RereadResult AssetDatabase::Reread(const std::vector<std::string>& files) {
       entry.file = file;
       entry.asset.reset(static_cast<Asset*>(type->create()));
       entry.asset->SetPath(path);
-      entry.document = std::move(document);
+      entry.document = std::make_unique<Json>(std::move(document));
       entry.built = dynamic_cast<Template*>(entry.asset.get()) == nullptr;
       added.push_back(path);
       continue;
@@ -153,15 +155,15 @@ RereadResult AssetDatabase::Reread(const std::vector<std::string>& files) {
     }
     std::unique_ptr<Asset> fresh(static_cast<Asset*>(type->create()));
     fresh->SetPath(path);
-    entry.document = std::move(document);
+    entry.document = std::make_unique<Json>(std::move(document));
     plain.push_back({entry.asset.get(), std::move(fresh)});
   }
   // After every new asset is in, so that changed and new files may refer to new ones.
   for (PlainChange& change : plain) {
     Entry& entry = entries_.find(change.asset->Path())->second;
     FileLoadContext ctx(*this, entry.file, errors_);
-    LoadObjectFields(*change.fresh, entry.document, {"type"}, ctx);
-    entry.document = Json();
+    LoadObjectFields(*change.fresh, *entry.document, {"type"}, ctx);
+    entry.document.reset();
     std::string problem = change.fresh->OnLoaded(*source_);
     if (!problem.empty()) errors_.push_back({entry.file, "/", problem});
   }
@@ -169,8 +171,8 @@ RereadResult AssetDatabase::Reread(const std::vector<std::string>& files) {
     Entry& entry = entries_.find(path)->second;
     if (!entry.built) continue;
     FileLoadContext ctx(*this, entry.file, errors_);
-    LoadObjectFields(*entry.asset, entry.document, {"type"}, ctx);
-    entry.document = Json();
+    LoadObjectFields(*entry.asset, *entry.document, {"type"}, ctx);
+    entry.document.reset();
     std::string problem = entry.asset->OnLoaded(*source_);
     if (!problem.empty()) errors_.push_back({entry.file, "/", problem});
   }
@@ -195,9 +197,10 @@ RereadResult AssetDatabase::Reread(const std::vector<std::string>& files) {
     previous.push_back({target, target->root_, target->rootBase_, target->errors_});
     auto document = templateDocuments.find(path);
     if (document != templateDocuments.end()) {
-      entry.document = std::move(document->second);
-    } else if (!ParseFile(entry.file, entry.document)) {
-      continue;
+      entry.document = std::make_unique<Json>(std::move(document->second));
+    } else {
+      entry.document = std::make_unique<Json>();
+      if (!ParseFile(entry.file, *entry.document)) continue;
     }
     entry.built = false;
   }
@@ -208,8 +211,8 @@ RereadResult AssetDatabase::Reread(const std::vector<std::string>& files) {
   if (errors_.empty()) {
     for (const std::string& path : rebuilt) Build(entries_.find(path)->second);
   }
-  for (const std::string& path : rebuilt) entries_.find(path)->second.document = Json();
-  for (const std::string& path : added) entries_.find(path)->second.document = Json();
+  for (const std::string& path : rebuilt) entries_.find(path)->second.document.reset();
+  for (const std::string& path : added) entries_.find(path)->second.document.reset();
 
   if (errors_.empty()) {
     for (PlainChange& change : plain) {
@@ -245,7 +248,8 @@ void AssetDatabase::Build(Entry& entry) {
   auto* target = dynamic_cast<Template*>(entry.asset.get());
   if (!target) return;
   building_.push_back(target->Path());
-  TemplateReader(*this, *prototypes_).Build(*target, entry.document, entry.file, errors_);
+  assert(entry.document && "an unbuilt template keeps its document until it is built");
+  TemplateReader(*this, *prototypes_).Build(*target, *entry.document, entry.file, errors_);
   building_.pop_back();
   entry.built = true;
 }

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/data/asset.h"
 #include "engine/data/data_error.h"
-#include "engine/data/json.h"
+#include "engine/scene/asset.h"
+#include "engine/types/json_fwd.h"
 
 namespace engine {
 
@@ -74,7 +74,7 @@ class AssetDatabase {
   struct Entry {
     std::string file;
     std::unique_ptr<Asset> asset;
-    Json document;
+    std::unique_ptr<Json> document;  // the file as read, until its asset is built
     bool built = false;
     std::set<std::string, std::less<>> includers;  // templates whose trees copy this one's
   };

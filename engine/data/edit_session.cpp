@@ -4,8 +4,8 @@
 #include "engine/data/data_source.h"
 #include "engine/data/file_context.h"
 #include "engine/data/template.h"
-#include "engine/data/type_registry.h"
 #include "engine/scene/scene.h"
+#include "engine/types/type_registry.h"
 
 namespace engine {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/data/json.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/ref.h"
+#include "engine/types/json_fwd.h"
 
 namespace engine {
 

@@ -1,11 +1,12 @@
 #include "engine/data/file_context.h"
 
-#include "engine/data/asset.h"
 #include "engine/data/asset_database.h"
 #include "engine/data/object_paths.h"
-#include "engine/data/type_info.h"
-#include "engine/data/type_registry.h"
+#include "engine/scene/asset.h"
 #include "engine/scene/game_object.h"
+#include "engine/types/json.h"
+#include "engine/types/type_info.h"
+#include "engine/types/type_registry.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/data/data_error.h"
-#include "engine/data/serial_context.h"
+#include "engine/types/serial_context.h"
 
 namespace engine {
 

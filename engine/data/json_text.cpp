@@ -1,5 +1,7 @@
 #include "engine/data/json_text.h"
 
+#include "engine/types/json.h"
+
 namespace engine {
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/data/json.h"
+#include "engine/types/json_fwd.h"
 
 namespace engine {
 

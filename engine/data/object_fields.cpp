@@ -2,10 +2,11 @@
 
 #include <map>
 
-#include "engine/data/type_info.h"
-#include "engine/data/type_registry.h"
-#include "engine/data/value_types.h"
 #include "engine/scene/object.h"
+#include "engine/types/json.h"
+#include "engine/types/type_info.h"
+#include "engine/types/type_registry.h"
+#include "engine/types/value_types.h"
 
 namespace engine {
 
@@ -31,7 +32,7 @@ void SaveObjectFields(const Object& object, SaveContext& ctx, Json& out) {
   for (const FieldInfo* field : type.AllFields()) {
     void* value = field->Address(self);
     if (defaults && field->type->Equal(value, field->Address(const_cast<Object*>(defaults)))) continue;
-    out[field->name] = field->type->Save(value, ctx);
+    field->type->Save(value, out[field->name], ctx);
   }
 }
 

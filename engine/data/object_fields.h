@@ -6,8 +6,8 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "engine/data/json.h"
-#include "engine/data/serial_context.h"
+#include "engine/types/json_fwd.h"
+#include "engine/types/serial_context.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/data/type_registry.h"
 #include "engine/scene/transform.h"
+#include "engine/types/type_registry.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 
 #include <cassert>
 
-#include "engine/data/type_builder.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/type_builder.h"
 
 namespace engine {
 

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "engine/data/asset.h"
 #include "engine/data/data_error.h"
+#include "engine/scene/asset.h"
 #include "engine/scene/ref.h"
 
 namespace engine {

@@ -6,9 +6,10 @@
 #include "engine/data/file_context.h"
 #include "engine/data/object_fields.h"
 #include "engine/data/template.h"
-#include "engine/data/type_registry.h"
-#include "engine/data/value_types.h"
 #include "engine/scene/scene.h"
+#include "engine/types/json.h"
+#include "engine/types/type_registry.h"
+#include "engine/types/value_types.h"
 
 namespace engine {
 

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "engine/data/data_error.h"
-#include "engine/data/json.h"
+#include "engine/types/json_fwd.h"
 
 namespace engine {
 

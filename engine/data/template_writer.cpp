@@ -7,8 +7,9 @@
 #include "engine/data/object_fields.h"
 #include "engine/data/object_paths.h"
 #include "engine/data/template.h"
-#include "engine/data/type_info.h"
 #include "engine/scene/game_object.h"
+#include "engine/types/json.h"
+#include "engine/types/type_info.h"
 
 namespace engine {
 
@@ -185,9 +186,11 @@ void TemplateWriter::DiffComponents(const GameObject& object, const GameObject& 
       for (const FieldInfo* field : type->AllFields()) {
         // Compared as each tree sees itself, so a reference to the instance's own model
         // equals the template's reference to its own.
-        Json a = field->type->Save(field->Address(static_cast<Object*>(m)), mineRelative);
-        Json b = field->type->Save(field->Address(static_cast<Object*>(t)), theirsRelative);
-        if (a != b) fields[field->name] = field->type->Save(field->Address(static_cast<Object*>(m)), inFile);
+        void* value = field->Address(static_cast<Object*>(m));
+        if (SaveValue(*field->type, value, mineRelative) !=
+            SaveValue(*field->type, field->Address(static_cast<Object*>(t)), theirsRelative)) {
+          field->type->Save(value, fields[field->name], inFile);
+        }
       }
       if (!fields.empty()) change["fields"] = std::move(fields);
       if (change.size() > 2 + (k > 0 ? 1 : 0)) changes.push_back(std::move(change));

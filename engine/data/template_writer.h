@@ -4,7 +4,7 @@
 // enemies and track pieces.
 #pragma once
 
-#include "engine/data/json.h"
+#include "engine/types/json_fwd.h"
 
 namespace engine {
 

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "engine/core/math_util.h"
-#include "engine/data/type_builder.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/services.h"
+#include "engine/scene/type_builder.h"
 #include "engine/time/game_clock.h"
 
 namespace engine {

@@ -1,11 +1,11 @@
 #include "engine/physics/collider.h"
 
-#include "engine/data/type_builder.h"
 #include "engine/frame/module_membership.h"
 #include "engine/physics/bullet_world.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/type_builder.h"
 
 namespace engine {
 

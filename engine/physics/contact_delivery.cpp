@@ -1,9 +1,9 @@
 #include "engine/physics/contact_delivery.h"
 
-#include "engine/data/type_info.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/game_object.h"
+#include "engine/types/type_info.h"
 
 namespace engine {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "engine/core/contract.h"
-#include "engine/data/type_builder.h"
 #include "engine/frame/module_membership.h"
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/bullet_world.h"
 #include "engine/physics/physics_world.h"
+#include "engine/scene/type_builder.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/data/type_builder.h"
+#include "engine/scene/type_builder.h"
 
 namespace engine {
 

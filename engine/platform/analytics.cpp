@@ -14,9 +14,9 @@
 #include <sstream>
 
 #include "engine/core/log.h"
-#include "engine/data/json.h"
 #include "engine/platform/user_data.h"
 #include "engine/scene/scene.h"
+#include "engine/types/json.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #include "engine/platform/garbage_collector.h"
 
-#include "engine/data/value_types.h"
+#include "engine/types/value_types.h"
 
 namespace engine {
 

@@ -5,8 +5,8 @@
 
 #include "engine/core/log.h"
 #include "engine/core/math_util.h"
-#include "engine/data/value_types.h"
 #include "engine/scene/scene.h"
+#include "engine/types/value_types.h"
 
 namespace engine {
 

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/data/json.h"
 #include "engine/platform/user_data.h"
+#include "engine/types/json.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 #include "engine/render/blob_shadow.h"
 
 #include "engine/core/math_util.h"
-#include "engine/data/type_builder.h"
 #include "engine/scene/transform.h"
+#include "engine/scene/type_builder.h"
 
 namespace engine {
 

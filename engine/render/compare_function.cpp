@@ -1,6 +1,6 @@
 #include "engine/render/compare_function.h"
 
-#include "engine/data/value_types.h"
+#include "engine/types/value_types.h"
 
 namespace engine {
 

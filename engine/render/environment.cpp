@@ -1,6 +1,6 @@
 #include "engine/render/environment.h"
 
-#include "engine/data/type_builder.h"
+#include "engine/scene/type_builder.h"
 
 namespace engine {
 

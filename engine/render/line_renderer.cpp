@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/contract.h"
-#include "engine/data/type_builder.h"
 #include "engine/scene/transform.h"
+#include "engine/scene/type_builder.h"
 
 namespace engine {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/rgba.h"
-#include "engine/data/asset.h"
+#include "engine/scene/asset.h"
 
 namespace engine {
 

@@ -6,10 +6,10 @@
 #include "engine/camera/camera_system.h"
 #include "engine/frame/module_membership.h"
 #include "engine/render/particle_draw_source.h"
-#include "engine/data/type_info.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
+#include "engine/types/type_info.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
 #include "engine/render/renderer.h"
 
-#include "engine/data/type_builder.h"
 #include "engine/frame/module_membership.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/transform.h"
+#include "engine/scene/type_builder.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #include "engine/render/sprite.h"
 
 #include "engine/data/data_source.h"
-#include "engine/data/type_builder.h"
+#include "engine/scene/type_builder.h"
 
 namespace engine {
 

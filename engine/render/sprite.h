@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/vec2.h"
-#include "engine/data/asset.h"
+#include "engine/scene/asset.h"
 
 namespace engine {
 

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cassert>
 
-#include "engine/data/type_info.h"
 #include "engine/time/game_clock.h"
+#include "engine/types/object_table.h"
+#include "engine/types/type_info.h"
 
 namespace engine {
 
@@ -214,7 +215,7 @@ void Scheduler::RunDueCalls() {
   std::size_t kept = 0;
   for (std::size_t i = 0; i < count; ++i) {
     const DelayedCall call = calls_[i];
-    Object* target = Object::Resolve(call.target);
+    Object* target = object_table::Resolve(call.target);
     if (!target) continue;
     if (call.frame < frame && gameTime >= call.deadline) {
       call.operation->invoke(*target, nullptr);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/routine/routine.h"
-#include "engine/scene/object.h"
+#include "engine/types/object_handle.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
 #include "engine/scene/component.h"
 
 #include "engine/core/log.h"
-#include "engine/data/type_info.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
+#include "engine/types/type_info.h"
 
 namespace engine {
 
@@ -54,7 +54,7 @@ void Component::Invoke(std::string_view operation, float delay) {
 
 }  // namespace engine
 
-#include "engine/data/type_builder.h"
+#include "engine/scene/type_builder.h"
 
 namespace engine {
 

@@ -2,9 +2,9 @@
 
 #include <cassert>
 
-#include "engine/data/type_builder.h"
-#include "engine/data/type_info.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/type_builder.h"
+#include "engine/types/type_info.h"
 
 namespace engine {
 

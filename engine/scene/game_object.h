@@ -9,9 +9,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/data/component_entry.h"
 #include "engine/scene/component.h"
 #include "engine/scene/component_cast.h"
+#include "engine/scene/component_entry.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/tag_id.h"
 #include "engine/scene/transform.h"

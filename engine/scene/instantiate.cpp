@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "engine/core/log.h"
-#include "engine/data/type_info.h"
 #include "engine/scene/scene.h"
+#include "engine/types/type_info.h"
 
 namespace engine {
 

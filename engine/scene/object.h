@@ -3,21 +3,15 @@
 // destroyed object resolves to nothing instead of dangling.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "engine/types/object_handle.h"
+#include "engine/types/object_table.h"
 
 namespace engine {
 
 class TypeInfo;
-
-struct ObjectHandle {
-  uint32_t index = 0;  // 0 is the null handle
-  uint32_t generation = 0;
-
-  constexpr bool IsNull() const { return index == 0; }
-  constexpr bool operator==(const ObjectHandle&) const = default;
-};
 
 class Object {
  public:
@@ -35,11 +29,11 @@ class Object {
   virtual void SetName(std::string name) { name_ = std::move(name); }
 
   // The live object behind a handle, or nullptr once it has been destroyed.
-  static Object* Resolve(ObjectHandle handle);
+  static Object* Resolve(ObjectHandle handle) { return object_table::Resolve(handle); }
   // Number of live objects, for leak checks in tests.
-  static std::size_t LiveCount();
+  static std::size_t LiveCount() { return object_table::LiveCount(); }
   // One more than the largest handle index in use: tables keyed by handle index fit in it.
-  static std::size_t HandleCapacity();
+  static std::size_t HandleCapacity() { return object_table::Capacity(); }
 
  private:
   const TypeInfo& LookUpType() const;

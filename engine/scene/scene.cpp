@@ -4,7 +4,7 @@
 #include <cassert>
 #include <optional>
 
-#include "engine/data/type_info.h"
+#include "engine/types/type_info.h"
 
 namespace engine {
 

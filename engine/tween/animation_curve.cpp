@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/data/type_builder.h"
+#include "engine/scene/type_builder.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/math_util.h"
-#include "engine/data/value_types.h"
+#include "engine/types/value_types.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #include "engine/ui/button.h"
 
-#include "engine/data/type_builder.h"
+#include "engine/scene/type_builder.h"
 #include "engine/ui/image.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #include "engine/ui/canvas_scaler.h"
 
-#include "engine/data/type_builder.h"
 #include "engine/scene/services.h"
+#include "engine/scene/type_builder.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/interface_system.h"
 

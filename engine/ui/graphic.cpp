@@ -1,7 +1,7 @@
 #include "engine/ui/graphic.h"
 
-#include "engine/data/type_builder.h"
 #include "engine/frame/module_membership.h"
+#include "engine/scene/type_builder.h"
 #include "engine/ui/interface_system.h"
 #include "engine/ui/rect_transform.h"
 

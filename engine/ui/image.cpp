@@ -1,6 +1,6 @@
 #include "engine/ui/image.h"
 
-#include "engine/data/type_builder.h"
+#include "engine/scene/type_builder.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #include "engine/ui/text.h"
 
-#include "engine/data/type_builder.h"
+#include "engine/scene/type_builder.h"
 #include "engine/ui/text_format.h"
 
 namespace engine {

@@ -1,8 +1,8 @@
 #include "game/challenges/camera_shake.h"
 
-#include "engine/data/type_builder.h"
 #include "engine/scene/services.h"
 #include "engine/scene/transform.h"
+#include "engine/scene/type_builder.h"
 #include "engine/tween/tweens.h"
 
 void CameraShake::Shake() {

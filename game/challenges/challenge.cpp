@@ -1,7 +1,7 @@
 #include "game/challenges/challenge.h"
 
-#include "engine/data/type_builder.h"
 #include "engine/physics/collider.h"
+#include "engine/scene/type_builder.h"
 #include "game/challenges/character_approach.h"
 #include "game/challenges/sequence_camera.h"
 #include "game/shared/value_ref_type.h"

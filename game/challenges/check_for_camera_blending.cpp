@@ -1,6 +1,6 @@
 #include "game/challenges/check_for_camera_blending.h"
 
-#include "engine/data/type_builder.h"
+#include "engine/scene/type_builder.h"
 
 void CheckForCameraBlending::Awake() { cameraBrain = GetComponent<engine::CameraBrain>(); }
 

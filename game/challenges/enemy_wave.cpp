@@ -5,8 +5,8 @@
 #include "engine/anim/animator.h"
 #include "engine/core/math_util.h"
 #include "engine/data/template.h"
-#include "engine/data/type_builder.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/type_builder.h"
 #include "game/utility/scene_utilities.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/math_util.h"
-#include "engine/data/type_builder.h"
 #include "engine/scene/transform.h"
+#include "engine/scene/type_builder.h"
 #include "engine/time/game_clock.h"
 
 void FightChallenge::SetStyle(engine::Ref<FightingStyle> style) {

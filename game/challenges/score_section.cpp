@@ -5,9 +5,9 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/math_util.h"
-#include "engine/data/type_builder.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/type_builder.h"
 #include "engine/time/game_clock.h"
 #include "game/challenges/character_approach.h"
 #include "game/challenges/score_tile.h"

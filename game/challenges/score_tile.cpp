@@ -1,6 +1,6 @@
 #include "game/challenges/score_tile.h"
 
-#include "engine/data/type_builder.h"
+#include "engine/scene/type_builder.h"
 
 void ScoreTile::Reflect(engine::TypeBuilder<ScoreTile>& type) { type.Field("multiplier", &ScoreTile::multiplier); }
 

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "engine/data/type_builder.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/text_renderer.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/type_builder.h"
 #include "engine/ui/text_format.h"
 #include "game/challenges/score_tile.h"
 

@@ -1,7 +1,7 @@
 #include "game/challenges/tap_tap_interaction.h"
 
 #include "engine/core/math_util.h"
-#include "engine/data/type_builder.h"
+#include "engine/scene/type_builder.h"
 
 void TapTapInteraction::Awake() { SetOpacity(barBack, barFront, 0.0f); }
 

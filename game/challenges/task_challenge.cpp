@@ -1,6 +1,6 @@
 #include "game/challenges/task_challenge.h"
 
-#include "engine/data/type_builder.h"
+#include "engine/scene/type_builder.h"
 
 void TaskChallenge::SetStyle(engine::Ref<FightingStyle> style) {
   Challenge::SetStyle(style);

@@ -6,10 +6,10 @@
 #include "engine/core/math_util.h"
 #include "engine/core/quat.h"
 #include "engine/core/rgba.h"
-#include "engine/data/type_builder.h"
 #include "engine/input/touch.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/transform.h"
+#include "engine/scene/type_builder.h"
 #include "engine/time/game_clock.h"
 #include "game/utility/input_helper.h"
 

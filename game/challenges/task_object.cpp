@@ -1,9 +1,9 @@
 #include "game/challenges/task_object.h"
 
 #include "engine/data/template.h"
-#include "engine/data/type_builder.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/type_builder.h"
 #include "game/challenges/task_interaction.h"
 
 TaskInteraction* TaskObject::Interaction() const { return interaction.Get(); }

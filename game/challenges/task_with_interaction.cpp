@@ -1,9 +1,9 @@
 #include "game/challenges/task_with_interaction.h"
 
-#include "engine/data/type_builder.h"
 #include "engine/physics/collider.h"
-#include "game/challenges/sequence_camera.h"
+#include "engine/scene/type_builder.h"
 #include "game/challenges/character_approach.h"
+#include "game/challenges/sequence_camera.h"
 #include "game/challenges/task_interaction.h"
 #include "game/shared/value_ref_type.h"
 

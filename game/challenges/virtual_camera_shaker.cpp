@@ -1,8 +1,8 @@
 #include "game/challenges/virtual_camera_shaker.h"
 
 #include "engine/camera/virtual_camera.h"
-#include "engine/data/type_builder.h"
 #include "engine/scene/services.h"
+#include "engine/scene/type_builder.h"
 #include "engine/tween/tweens.h"
 
 void VirtualCameraShaker::OnEnable() {

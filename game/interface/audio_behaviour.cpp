@@ -1,6 +1,6 @@
 #include "game/interface/audio_behaviour.h"
 
-#include "engine/data/type_builder.h"
+#include "engine/scene/type_builder.h"
 
 namespace Verdane::Managers {
 

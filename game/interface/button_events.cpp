@@ -1,6 +1,6 @@
 #include "game/interface/button_events.h"
 
-#include "engine/data/type_builder.h"
+#include "engine/scene/type_builder.h"
 #include "game/shared/designer_event_type.h"
 
 void ButtonEvents::OnEnable() {

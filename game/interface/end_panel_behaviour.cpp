@@ -1,7 +1,7 @@
 #include "game/interface/end_panel_behaviour.h"
 
 #include "engine/core/log.h"
-#include "engine/data/type_builder.h"
+#include "engine/scene/type_builder.h"
 #include "game/shared/value_ref_type.h"
 
 namespace Verdane::Managers {

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "engine/data/type_builder.h"
 #include "engine/scene/services.h"
+#include "engine/scene/type_builder.h"
 #include "game/shared/value_ref_type.h"
 
 using engine::Ref;

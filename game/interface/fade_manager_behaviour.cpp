@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/data/type_builder.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/type_builder.h"
 #include "engine/time/game_clock.h"
 
 namespace Verdane::Managers {

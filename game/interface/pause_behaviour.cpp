@@ -1,7 +1,7 @@
 #include "game/interface/pause_behaviour.h"
 
-#include "engine/data/type_builder.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/type_builder.h"
 
 void PauseBehaviour::SetPauseState(bool isPaused) { GetScene().Clock().SetTimeScale(isPaused ? 0.0f : 1.0f); }
 

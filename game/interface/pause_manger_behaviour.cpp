@@ -1,9 +1,9 @@
 #include "game/interface/pause_manger_behaviour.h"
 
-#include "engine/data/type_builder.h"
 #include "engine/platform/preferences.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/services.h"
+#include "engine/scene/type_builder.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "game/interface/sound_set.h"
 
 #include "engine/core/random.h"
-#include "engine/data/type_builder.h"
+#include "engine/scene/type_builder.h"
 #include "game/shared/shared_registration.h"
 
 namespace Verdane::Managers {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
-#include "engine/data/asset.h"
+#include "engine/scene/asset.h"
 #include "engine/scene/ref.h"
 
 namespace engine {

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "engine/data/type_builder.h"
 #include "engine/input/touch.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/type_builder.h"
 #include "engine/time/game_clock.h"
 #include "game/utility/input_helper.h"
 

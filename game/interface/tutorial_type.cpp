@@ -1,6 +1,6 @@
 #include "game/interface/tutorial_type.h"
 
-#include "engine/data/type_builder.h"
+#include "engine/scene/type_builder.h"
 
 void TutorialType::GetSprite(engine::Ref<engine::Sprite>& sprite, float& time, std::string& description) {
   const int count = static_cast<int>(sprites.size());

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/data/asset.h"
 #include "engine/render/sprite.h"
+#include "engine/scene/asset.h"
 #include "engine/scene/ref.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #include "game/interface/ui_pause_menu_reload.h"
 
-#include "engine/data/type_builder.h"
+#include "engine/scene/type_builder.h"
 
 void UIPauseMenuReload::Reload() {
   RaiseIfAssigned(reload);

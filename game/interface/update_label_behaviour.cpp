@@ -1,7 +1,7 @@
 #include "game/interface/update_label_behaviour.h"
 
 #include "engine/core/log.h"
-#include "engine/data/type_builder.h"
+#include "engine/scene/type_builder.h"
 
 void UpdateLabelBehaviour::ShowLabel() {
   engine::Text* text = label.Get();

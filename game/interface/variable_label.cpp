@@ -1,6 +1,6 @@
 #include "game/interface/variable_label.h"
 
-#include "engine/data/type_builder.h"
+#include "engine/scene/type_builder.h"
 #include "engine/ui/text_format.h"
 
 void VariableLabel::ShowValue() {

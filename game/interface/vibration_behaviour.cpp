@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "engine/data/type_builder.h"
 #include "engine/scene/services.h"
+#include "engine/scene/type_builder.h"
 
 namespace Verdane::Managers {
 

@@ -1,10 +1,10 @@
 #include "game/levels/game_analytics_adapter.h"
 
 #include "engine/core/log.h"
-#include "engine/data/optional_value_type.h"
-#include "engine/data/type_builder.h"
 #include "engine/platform/analytics.h"
 #include "engine/scene/services.h"
+#include "engine/scene/type_builder.h"
+#include "engine/types/optional_value_type.h"
 #include "engine/ui/text_format.h"
 #include "game/shared/value_ref_type.h"
 

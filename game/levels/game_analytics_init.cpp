@@ -1,8 +1,8 @@
 #include "game/levels/game_analytics_init.h"
 
-#include "engine/data/type_builder.h"
 #include "engine/platform/analytics.h"
 #include "engine/scene/services.h"
+#include "engine/scene/type_builder.h"
 
 namespace Verdane {
 

@@ -4,8 +4,8 @@
 
 #include "engine/core/log.h"
 #include "engine/data/template.h"
-#include "engine/data/type_builder.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/type_builder.h"
 
 namespace Verdane::LevelManager {
 

@@ -1,7 +1,7 @@
 #include "game/levels/level_manager_debugger.h"
 
-#include "engine/data/type_builder.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/type_builder.h"
 #include "game/levels/level_loader_async.h"
 #include "game/levels/level_save_manager.h"
 #include "game/shared/value_ref_type.h"

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "engine/data/type_builder.h"
 #include "engine/platform/preferences.h"
 #include "engine/scene/services.h"
+#include "engine/scene/type_builder.h"
 
 namespace Verdane::LevelManager {
 

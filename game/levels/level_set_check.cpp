@@ -4,9 +4,9 @@
 #include <string>
 
 #include "engine/data/asset_database.h"
-#include "engine/data/type_info.h"
 #include "engine/data/template.h"
 #include "engine/scene/game_object.h"
+#include "engine/types/type_info.h"
 #include "game/levels/level_manager_debugger.h"
 
 namespace Verdane::LevelManager {

@@ -1,8 +1,8 @@
 #include "game/levels/preferences_saver.h"
 
-#include "engine/data/type_builder.h"
 #include "engine/platform/preferences.h"
 #include "engine/scene/services.h"
+#include "engine/scene/type_builder.h"
 
 void PreferencesSaver::Save() {
   if (auto* preferences = GetServices().Find<engine::Preferences>()) preferences->Save();

@@ -1,6 +1,6 @@
 #include "game/runner/base_game_manager.h"
 
-#include "engine/data/type_builder.h"
+#include "engine/scene/type_builder.h"
 
 void BaseGameManager::StartGameplay() { RaiseIfAssigned(OnGameplayStart); }
 void BaseGameManager::LevelWin() { RaiseIfAssigned(OnLevelWin); }

@@ -5,10 +5,10 @@
 
 #include "engine/core/log.h"
 #include "engine/data/template.h"
-#include "engine/data/type_builder.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/type_builder.h"
 #include "game/runner/door.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #include "game/runner/door.h"
 
 #include "engine/data/template.h"
-#include "engine/data/type_builder.h"
 #include "engine/particles/particle_effect.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/type_builder.h"
 
 void Door::SetStyle(engine::Ref<FightingStyle> style) {
   engine::GameObject* fallback = defaultModel.Get();

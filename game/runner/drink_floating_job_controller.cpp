@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "engine/core/math_util.h"
-#include "engine/data/type_builder.h"
 #include "engine/platform/job_system.h"
 #include "engine/scene/services.h"
 #include "engine/scene/transform.h"
+#include "engine/scene/type_builder.h"
 #include "engine/time/game_clock.h"
 
 void MoveJob::Execute(int, engine::TransformAccess& drink) const {

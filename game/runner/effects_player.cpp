@@ -1,7 +1,7 @@
 #include "game/runner/effects_player.h"
 
-#include "engine/data/type_builder.h"
 #include "engine/scene/transform.h"
+#include "engine/scene/type_builder.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "game/runner/enemy_beat_counter.h"
 
-#include "engine/data/type_builder.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/type_builder.h"
 #include "game/runner/enemy_fight.h"
 
 void EnemyBeatCounter::Start() {

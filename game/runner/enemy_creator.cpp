@@ -2,9 +2,9 @@
 
 #include "engine/core/log.h"
 #include "engine/core/quat.h"
-#include "engine/data/type_builder.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/type_builder.h"
 #include "game/runner/enemy_fight.h"
 
 engine::Vec3 EnemyCreator::GetPosition(int column, int row) const {

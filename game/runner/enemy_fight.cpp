@@ -2,9 +2,9 @@
 
 #include "engine/anim/animator.h"
 #include "engine/data/template.h"
-#include "engine/data/type_builder.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/type_builder.h"
 #include "game/runner/ragdoller.h"
 #include "game/utility/scene_utilities.h"
 

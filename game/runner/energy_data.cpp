@@ -1,6 +1,6 @@
 #include "game/runner/energy_data.h"
 
-#include "engine/data/type_builder.h"
+#include "engine/scene/type_builder.h"
 #include "game/shared/shared_registration.h"
 
 void EnergyData::Reflect(engine::TypeBuilder<EnergyData>& type) {

@@ -1,7 +1,7 @@
 #include "game/runner/energy_ui.h"
 
 #include "engine/core/math_util.h"
-#include "engine/data/type_builder.h"
+#include "engine/scene/type_builder.h"
 #include "engine/time/game_clock.h"
 #include "game/runner/energy_data.h"
 

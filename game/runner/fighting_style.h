@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/rgba.h"
-#include "engine/data/asset.h"
 #include "engine/data/template.h"
+#include "engine/scene/asset.h"
 #include "engine/scene/ref.h"
 #include "game/shared/shared_variable.h"
 

@@ -1,6 +1,6 @@
 #include "game/runner/fighting_stylized_object.h"
 
-#include "engine/data/type_builder.h"
+#include "engine/scene/type_builder.h"
 
 void FightingStylizedObject::SetStyle(engine::Ref<FightingStyle> style) { fightingStyle = style; }
 

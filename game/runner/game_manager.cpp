@@ -1,8 +1,8 @@
 #include "game/runner/game_manager.h"
 
-#include "engine/data/type_builder.h"
 #include "engine/input/touch_input.h"
 #include "engine/scene/services.h"
+#include "engine/scene/type_builder.h"
 
 void GameManager::Awake() {
   if (auto* input = GetServices().Find<engine::TouchInput>()) input->SetMultiTouchEnabled(false);

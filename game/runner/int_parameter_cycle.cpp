@@ -1,7 +1,7 @@
 #include "game/runner/int_parameter_cycle.h"
 
 #include "engine/anim/animator.h"
-#include "engine/data/type_builder.h"
+#include "engine/scene/type_builder.h"
 
 void IntParameterCycle::OnStateEnter(engine::Animator& animator) {
   int value = animator.GetInteger(parameter);

@@ -5,7 +5,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/random.h"
-#include "engine/data/type_builder.h"
+#include "engine/scene/type_builder.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "game/runner/light_rotator.h"
 
-#include "engine/data/type_builder.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/type_builder.h"
 
 float LightRotator::SetYaw(engine::Transform& t, float yaw) {
   engine::Vec3 euler = t.EulerAngles();

@@ -4,8 +4,8 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/math_util.h"
-#include "engine/data/type_builder.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/type_builder.h"
 #include "engine/time/game_clock.h"
 
 namespace {

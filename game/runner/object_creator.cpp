@@ -4,9 +4,9 @@
 
 #include "engine/core/math_util.h"
 #include "engine/core/random.h"
-#include "engine/data/type_builder.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/type_builder.h"
 
 namespace {
 

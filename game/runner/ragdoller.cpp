@@ -1,7 +1,7 @@
 #include "game/runner/ragdoller.h"
 
-#include "engine/data/type_builder.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/type_builder.h"
 
 void Ragdoller::Collect() {
   if (collected) return;

@@ -4,9 +4,9 @@
 
 #include "engine/core/math_util.h"
 #include "engine/core/quat.h"
-#include "engine/data/type_builder.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/type_builder.h"
 #include "engine/time/game_clock.h"
 #include "game/shared/value_ref_type.h"
 #include "game/utility/input_helper.h"

@@ -1,8 +1,8 @@
 #include "game/runner/spikes.h"
 
 #include "engine/core/math_util.h"
-#include "engine/data/type_builder.h"
 #include "engine/scene/transform.h"
+#include "engine/scene/type_builder.h"
 #include "engine/time/game_clock.h"
 #include "game/runner/math_utility.h"
 

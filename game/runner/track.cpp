@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
-#include "engine/data/type_builder.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/type_builder.h"
 
 void Track::WarnHookNotAssigned() const { engine::Log::Warning(Name() + ": Hook not assigned."); }
 

@@ -1,10 +1,10 @@
 #include "game/runner/track_piece.h"
 
 #include "engine/core/log.h"
-#include "engine/data/type_builder.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/type_builder.h"
 #include "game/runner/runner_controller.h"
 
 void TrackPiece::OnTriggerEnter(engine::Collider& other, engine::Collider& /*self*/) {

@@ -1,7 +1,7 @@
 #include "game/runner/trigger_event.h"
 
-#include "engine/data/type_builder.h"
 #include "engine/physics/collider.h"
+#include "engine/scene/type_builder.h"
 #include "game/shared/designer_event_type.h"
 
 void TriggerEvent::OnTriggerEnter(engine::Collider& other, engine::Collider& /*self*/) {

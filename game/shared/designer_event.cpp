@@ -1,11 +1,12 @@
 #include "game/shared/designer_event.h"
 
 #include "engine/core/log.h"
-#include "engine/data/asset.h"
-#include "engine/data/serial_context.h"
-#include "engine/data/type_info.h"
-#include "engine/data/type_registry.h"
+#include "engine/scene/asset.h"
 #include "engine/scene/game_object.h"
+#include "engine/types/json.h"
+#include "engine/types/serial_context.h"
+#include "engine/types/type_info.h"
+#include "engine/types/type_registry.h"
 
 using engine::Json;
 using engine::LoadContext;
@@ -265,8 +266,8 @@ void LoadBindings(const Json& json, DesignerEventBase& event, const ValueType* e
   }
 }
 
-Json SaveBindings(const DesignerEventBase& event, engine::SaveContext& ctx) {
-  Json out = Json::array();
+void SaveBindings(const DesignerEventBase& event, Json& out, engine::SaveContext& ctx) {
+  out = Json::array();
   for (const EventBinding& binding : event.Bindings()) {
     Object* target = binding.target.Get();
     if (!target) continue;
@@ -284,9 +285,8 @@ Json SaveBindings(const DesignerEventBase& event, engine::SaveContext& ctx) {
       int overloads = 0;
       for (const OperationInfo* op : Bindable(target->Type(), binding.operation)) overloads += op->argument ? 1 : 0;
       if (overloads > 1) b["argumentType"] = binding.argument.Type()->Name();
-      b["argument"] = binding.argument.Type()->Save(binding.argument.Data(), ctx);
+      binding.argument.Type()->Save(binding.argument.Data(), b["argument"], ctx);
     }
     out.push_back(std::move(b));
   }
-  return out;
 }

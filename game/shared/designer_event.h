@@ -11,9 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/data/value_type.h"
-#include "engine/data/value_types.h"
 #include "engine/scene/ref.h"
+#include "engine/scene/ref_value_type.h"
+#include "engine/types/value_type.h"
+#include "engine/types/value_types.h"
 #include "game/shared/stored_value.h"
 
 namespace engine {
@@ -84,4 +85,4 @@ class DesignerEvent<void> : public DesignerEventBase {
 // Data-file form of the bindings, checked against the targets' operations.
 void LoadBindings(const engine::Json& json, DesignerEventBase& event, const engine::ValueType* eventValue,
                   engine::LoadContext& ctx);
-engine::Json SaveBindings(const DesignerEventBase& event, engine::SaveContext& ctx);
+void SaveBindings(const DesignerEventBase& event, engine::Json& out, engine::SaveContext& ctx);

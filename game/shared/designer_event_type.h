@@ -1,7 +1,7 @@
 // The ValueType of DesignerEvent<T> fields, so components can hold them as data.
 #pragma once
 
-#include "engine/data/value_types.h"
+#include "engine/types/value_types.h"
 #include "game/shared/designer_event.h"
 
 template <class T>
@@ -15,8 +15,8 @@ class DesignerEventValueType final : public engine::TypedValueType<DesignerEvent
       return "DesignerEvent<" + engine::ValueTypeOf<Stored<T>>().Name() + ">";
     }
   }
-  engine::Json Save(const void* value, engine::SaveContext& ctx) const override {
-    return SaveBindings(this->As(value), ctx);
+  void Save(const void* value, engine::Json& out, engine::SaveContext& ctx) const override {
+    SaveBindings(this->As(value), out, ctx);
   }
   void Load(const engine::Json& json, void* value, engine::LoadContext& ctx) const override {
     LoadBindings(json, this->As(value), EventValue(), ctx);

@@ -6,8 +6,8 @@
 // SoundSet) carries one. RaiseIfAssigned raises a channel reference that may be unset.
 #pragma once
 
-#include "engine/data/asset.h"
 #include "engine/core/listener_list.h"
+#include "engine/scene/asset.h"
 #include "engine/scene/ref.h"
 #include "game/shared/stored_value.h"
 

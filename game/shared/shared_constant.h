@@ -1,7 +1,7 @@
 // SharedConstant<T>: a read-only asset holding one designer value (tuning, switches).
 #pragma once
 
-#include "engine/data/asset.h"
+#include "engine/scene/asset.h"
 #include "game/shared/stored_value.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/data/asset.h"
+#include "engine/scene/asset.h"
 #include "game/shared/stored_value.h"
 
 namespace engine {

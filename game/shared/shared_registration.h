@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/data/type_builder.h"
+#include "engine/scene/type_builder.h"
 #include "game/shared/designer_event_type.h"
 #include "game/shared/event_channel.h"
 #include "game/shared/event_channel_listener.h"

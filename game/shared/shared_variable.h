@@ -2,8 +2,8 @@
 // Writing stores the value and notifies the change listeners.
 #pragma once
 
-#include "engine/data/asset.h"
 #include "engine/core/listener_list.h"
+#include "engine/scene/asset.h"
 #include "game/shared/stored_value.h"
 
 namespace engine {

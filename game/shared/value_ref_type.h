@@ -2,8 +2,21 @@
 // {"constant": path}.
 #pragma once
 
-#include "engine/data/value_types.h"
+#include "engine/types/value_types.h"
 #include "game/shared/value_ref.h"
+
+// What the data says a ValueRef reads: {"variable": path} or {"constant": path} name an
+// asset, anything else is an inline value. Read and written out of line, so that the many
+// files registering ValueRef fields need not compile the JSON library.
+struct ValueRefLink {
+  enum class Kind { Inline, Variable, Constant, Invalid };
+  Kind kind = Kind::Inline;
+  engine::ObjectHandle asset;  // null for a reference set to no asset ("variable": null)
+};
+
+ValueRefLink LoadValueRefLink(const engine::Json& json, const engine::TypeInfo& variableType,
+                              const engine::TypeInfo& constantType, engine::LoadContext& ctx);
+void SaveValueRefLink(ValueRefLink::Kind kind, engine::ObjectHandle asset, engine::Json& out, engine::SaveContext& ctx);
 
 template <class T>
 class ValueRefValueType final : public engine::TypedValueType<ValueRef<T>> {
@@ -13,41 +26,31 @@ class ValueRefValueType final : public engine::TypedValueType<ValueRef<T>> {
   ValueRefValueType() : engine::TypedValueType<ValueRef<T>>("ValueRef", engine::ValueKind::Other) {}
   std::string Name() const override { return "ValueRef<" + engine::ValueTypeOf<Value>().Name() + ">"; }
 
-  engine::Json Save(const void* value, engine::SaveContext& ctx) const override {
+  void Save(const void* value, engine::Json& out, engine::SaveContext& ctx) const override {
     const ValueRef<T>& ref = this->As(value);
     switch (ref.GetSource()) {
       case ValueRef<T>::Source::Variable:
-        return engine::Json{{"variable", ctx.AssetPath(ref.Variable().Handle())}};
+        return SaveValueRefLink(ValueRefLink::Kind::Variable, ref.Variable().Handle(), out, ctx);
       case ValueRef<T>::Source::Constant:
-        return engine::Json{{"constant", ctx.AssetPath(ref.Constant().Handle())}};
+        return SaveValueRefLink(ValueRefLink::Kind::Constant, ref.Constant().Handle(), out, ctx);
       default:
-        return engine::ValueTypeOf<Value>().Save(&ref.InlineValue(), ctx);
+        return engine::ValueTypeOf<Value>().Save(&ref.InlineValue(), out, ctx);
     }
   }
 
   void Load(const engine::Json& json, void* value, engine::LoadContext& ctx) const override {
     ValueRef<T>& ref = this->As(value);
-    // An object with one "variable" or "constant" key is a reference; an inline value of a
-    // record type is also an object, but never with only such a key.
-    if (json.is_object() && json.size() == 1 && (json.contains("variable") || json.contains("constant"))) {
-      bool variable = json.contains("variable");
-      const char* key = variable ? "variable" : "constant";
-      engine::PathScope scope(ctx, key);
-      const engine::Json& path = json[key];
-      if (path.is_null()) {
-        // Set to read an asset that is not given: reads as the default, reports unassigned.
-        if (variable) ref.SetVariable(nullptr); else ref.SetConstant(nullptr);
+    const ValueRefLink link =
+        LoadValueRefLink(json, engine::TypeOf<SharedVariable<T>>(), engine::TypeOf<SharedConstant<T>>(), ctx);
+    switch (link.kind) {
+      case ValueRefLink::Kind::Variable:
+        return ref.SetVariable(engine::Ref<SharedVariable<T>>::FromHandle(link.asset));
+      case ValueRefLink::Kind::Constant:
+        return ref.SetConstant(engine::Ref<SharedConstant<T>>::FromHandle(link.asset));
+      case ValueRefLink::Kind::Invalid:
         return;
-      }
-      if (!path.is_string()) return ctx.Error("expected an asset path string");
-      if (variable) {
-        auto h = ctx.ResolveAsset(path.get<std::string>(), engine::TypeOf<SharedVariable<T>>());
-        ref.SetVariable(engine::Ref<SharedVariable<T>>::FromHandle(h));
-      } else {
-        auto h = ctx.ResolveAsset(path.get<std::string>(), engine::TypeOf<SharedConstant<T>>());
-        ref.SetConstant(engine::Ref<SharedConstant<T>>::FromHandle(h));
-      }
-      return;
+      case ValueRefLink::Kind::Inline:
+        break;
     }
     Value inlineValue{};
     engine::ValueTypeOf<Value>().Load(json, &inlineValue, ctx);

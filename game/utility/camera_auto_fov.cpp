@@ -4,7 +4,7 @@
 
 #include "engine/camera/camera.h"
 #include "engine/core/math_util.h"
-#include "engine/data/type_builder.h"
+#include "engine/scene/type_builder.h"
 
 namespace Verdane::Utility {
 

@@ -1,7 +1,7 @@
 #include "game/utility/destroy_helper.h"
 
-#include "engine/data/type_builder.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/type_builder.h"
 
 namespace Verdane::Utility {
 

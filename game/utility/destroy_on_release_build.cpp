@@ -1,8 +1,8 @@
 #include "game/utility/destroy_on_release_build.h"
 
-#include "engine/data/type_builder.h"
 #include "engine/platform/build_info.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/type_builder.h"
 
 namespace Verdane::Utility {
 

@@ -1,8 +1,8 @@
 #include "game/utility/dev_camera_rotator.h"
 
 #include "engine/core/quat.h"
-#include "engine/data/type_builder.h"
 #include "engine/scene/transform.h"
+#include "engine/scene/type_builder.h"
 #include "engine/time/game_clock.h"
 
 namespace Verdane::Utility {

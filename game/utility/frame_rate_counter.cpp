@@ -1,6 +1,6 @@
 #include "game/utility/frame_rate_counter.h"
 
-#include "engine/data/type_builder.h"
+#include "engine/scene/type_builder.h"
 #include "engine/time/game_clock.h"
 
 namespace Verdane::Utility {

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/data/type_builder.h"
 #include "engine/platform/garbage_collector.h"
 #include "engine/scene/services.h"
+#include "engine/scene/type_builder.h"
 #include "engine/time/game_clock.h"
 
 namespace Verdane::Utility {

@@ -1,7 +1,7 @@
 #include "game/utility/image_fill_setter.h"
 
-#include "engine/data/type_builder.h"
 #include "engine/scene/services.h"
+#include "engine/scene/type_builder.h"
 #include "engine/tween/tweens.h"
 
 namespace Verdane::Utility {

@@ -1,6 +1,6 @@
 #include "game/utility/lifecycle_callbacks.h"
 
-#include "engine/data/type_builder.h"
+#include "engine/scene/type_builder.h"
 #include "game/shared/designer_event_type.h"
 
 namespace Verdane::Utility {

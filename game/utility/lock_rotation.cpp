@@ -1,7 +1,7 @@
 #include "game/utility/lock_rotation.h"
 
-#include "engine/data/type_builder.h"
 #include "engine/scene/transform.h"
+#include "engine/scene/type_builder.h"
 
 namespace Verdane::Utility {
 

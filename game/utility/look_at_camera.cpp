@@ -1,8 +1,8 @@
 #include "game/utility/look_at_camera.h"
 
 #include "engine/camera/camera.h"
-#include "engine/data/type_builder.h"
 #include "engine/scene/transform.h"
+#include "engine/scene/type_builder.h"
 #include "game/utility/look_rotation.h"
 
 namespace Verdane::Utility {

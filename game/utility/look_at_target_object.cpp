@@ -1,7 +1,7 @@
 #include "game/utility/look_at_target_object.h"
 
-#include "engine/data/type_builder.h"
 #include "engine/scene/transform.h"
+#include "engine/scene/type_builder.h"
 #include "game/shared/value_ref_type.h"
 #include "game/utility/look_rotation.h"
 

@@ -1,7 +1,7 @@
 #include "game/utility/material_float_property_setter.h"
 
-#include "engine/data/type_builder.h"
 #include "engine/scene/services.h"
+#include "engine/scene/type_builder.h"
 #include "engine/tween/tweens.h"
 #include "game/shared/designer_event_type.h"
 

@@ -1,6 +1,6 @@
 #include "game/utility/material_int_property_setter.h"
 
-#include "engine/data/type_builder.h"
+#include "engine/scene/type_builder.h"
 
 void MaterialIntPropertySetter::SetInt(int value) {
   if (engine::Renderer* r = renderer.Get()) r->GetMaterial().SetInt(propertyName, value);

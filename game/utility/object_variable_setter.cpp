@@ -1,6 +1,6 @@
 #include "game/utility/object_variable_setter.h"
 
-#include "engine/data/type_builder.h"
+#include "engine/scene/type_builder.h"
 
 namespace Verdane::Utility {
 

@@ -1,6 +1,6 @@
 #include "game/utility/particle_system_helper.h"
 
-#include "engine/data/type_builder.h"
+#include "engine/scene/type_builder.h"
 
 namespace Verdane::Utility {
 

@@ -2,8 +2,8 @@
 
 #include "engine/core/math_util.h"
 #include "engine/core/random.h"
-#include "engine/data/type_builder.h"
 #include "engine/scene/transform.h"
+#include "engine/scene/type_builder.h"
 #include "engine/time/game_clock.h"
 
 namespace Verdane::Utility {

@@ -1,8 +1,8 @@
 #include "game/utility/range_gizmo.h"
 
-#include "engine/data/type_builder.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/transform.h"
+#include "engine/scene/type_builder.h"
 #include "game/shared/value_ref_type.h"
 
 namespace Verdane::Utility {

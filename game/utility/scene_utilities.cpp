@@ -7,10 +7,10 @@
 
 #include "engine/camera/camera.h"
 #include "engine/core/math_util.h"
-#include "engine/data/type_info.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/collider.h"
 #include "engine/platform/preferences.h"
+#include "engine/types/type_info.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"

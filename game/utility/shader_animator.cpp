@@ -1,7 +1,7 @@
 #include "game/utility/shader_animator.h"
 
-#include "engine/data/type_builder.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/type_builder.h"
 #include "engine/time/game_clock.h"
 
 namespace Verdane {

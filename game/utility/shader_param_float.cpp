@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/data/type_builder.h"
+#include "engine/scene/type_builder.h"
 
 namespace Verdane {
 

@@ -9,8 +9,8 @@
 
 #include <type_traits>
 
-#include "engine/data/asset.h"
 #include "engine/data/asset_database.h"
+#include "engine/scene/asset.h"
 #include "engine/scene/ref.h"
 
 namespace Verdane::Utility {

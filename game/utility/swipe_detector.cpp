@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/data/type_builder.h"
+#include "engine/scene/type_builder.h"
 #include "game/utility/input_helper.h"
 
 namespace Verdane::Utility {

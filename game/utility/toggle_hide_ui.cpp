@@ -1,7 +1,7 @@
 #include "game/utility/toggle_hide_ui.h"
 
 #include "engine/core/rgba.h"
-#include "engine/data/type_builder.h"
+#include "engine/scene/type_builder.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "engine/core/math_util.h"
-#include "engine/data/type_builder.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/transform.h"
+#include "engine/scene/type_builder.h"
 
 namespace Verdane::Utility {
 

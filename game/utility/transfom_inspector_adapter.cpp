@@ -1,7 +1,7 @@
 #include "game/utility/transfom_inspector_adapter.h"
 
 #include "engine/core/quat.h"
-#include "engine/data/type_builder.h"
+#include "engine/scene/type_builder.h"
 
 namespace Verdane {
 

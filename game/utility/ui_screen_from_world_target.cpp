@@ -1,6 +1,6 @@
 #include "game/utility/ui_screen_from_world_target.h"
 
-#include "engine/data/type_builder.h"
+#include "engine/scene/type_builder.h"
 
 namespace Verdane::Utility {
 

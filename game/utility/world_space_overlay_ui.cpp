@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "engine/data/type_builder.h"
-#include "engine/data/type_info.h"
+#include "engine/scene/type_builder.h"
+#include "engine/types/type_info.h"
 #include "engine/ui/text.h"
 
 namespace Verdane::Utility {

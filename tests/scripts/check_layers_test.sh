@@ -1,7 +1,7 @@
 #!/bin/sh
 # The layer check on small trees made for the answer: a clean one passes; an include that
-# runs up, one between two modules that include each other, and a folder missing from the
-# list each fail, naming the file, the line and the modules. Then the project itself passes.
+# runs up, a line of the list with two modules (which could include each other), and a
+# folder missing from the list each fail, naming the file, the line and the modules. Then the project itself passes.
 #   check_layers_test.sh CHECK_SCRIPT PROJECT_ROOT
 set -eu
 check=$1
@@ -40,11 +40,11 @@ printf '#pragma once\n\n#include "engine/high/b.h"\n' > "$work/src/engine/low/a.
 run
 expect 1 'engine/low/a.h:3: includes "engine/high/b.h": engine/high is above engine/low'
 
-tree "two modules on one line may include each other"
+tree "two modules on one line of the list"
 printf 'engine/low engine/high\n' > "$work/src/scripts/layers.txt"
 printf '#include "engine/high/b.h"\n' > "$work/src/engine/low/a.h"
 run
-expect 0 ""
+expect 1 "check-layers: engine/low engine/high: one module per line"
 
 tree "a folder missing from the list"
 mkdir -p "$work/src/game/new"

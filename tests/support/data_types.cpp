@@ -1,6 +1,6 @@
 #include "support/data_types.h"
 
-#include "engine/data/type_builder.h"
+#include "engine/scene/type_builder.h"
 
 namespace test {
 

@@ -7,8 +7,8 @@
 
 #include "engine/core/rgba.h"
 #include "engine/core/vec3.h"
-#include "engine/data/asset.h"
 #include "engine/data/template.h"
+#include "engine/scene/asset.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/ref.h"

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/data/serial_context.h"
+#include "engine/types/json.h"
+#include "engine/types/serial_context.h"
 
 namespace test {
 

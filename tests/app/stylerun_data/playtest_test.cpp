@@ -11,6 +11,7 @@
 #include "app/stylerun_data/playtest.h"
 #include "app/stylerun_data/plot.h"
 #include "app/stylerun_data/report.h"
+#include "engine/types/json.h"
 #include "support/temp_folder.h"
 
 namespace {

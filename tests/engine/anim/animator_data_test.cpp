@@ -5,10 +5,11 @@
 #include <map>
 
 #include "animator_fixture.h"
-#include "engine/data/data_source.h"
 #include "engine/anim/state_behaviour.h"
-#include "engine/data/type_builder.h"
-#include "engine/data/value_types.h"
+#include "engine/data/data_source.h"
+#include "engine/scene/type_builder.h"
+#include "engine/types/json.h"
+#include "engine/types/value_types.h"
 
 using engine::Animator;
 

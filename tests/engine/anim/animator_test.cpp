@@ -5,7 +5,7 @@
 #include "bench/support/alloc_counter.h"
 #include "engine/anim/state_behaviour.h"
 #include "engine/core/log.h"
-#include "engine/data/type_builder.h"
+#include "engine/scene/type_builder.h"
 
 using engine::Animator;
 using engine::AnimatorConditionMode;

@@ -4,8 +4,9 @@
 #include "engine/data/data_source.h"
 #include "engine/data/edit_session.h"
 #include "engine/data/template.h"
-#include "engine/data/type_builder.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/type_builder.h"
+#include "engine/types/json.h"
 
 namespace {
 

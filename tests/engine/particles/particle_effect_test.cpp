@@ -5,10 +5,10 @@
 #include <cstddef>
 
 #include "bench/support/alloc_counter.h"
-#include "engine/data/type_registry.h"
 #include "engine/frame/frame_driver.h"
 #include "engine/particles/particle_effect.h"
 #include "engine/render/render_system.h"
+#include "engine/types/type_registry.h"
 
 using engine::ParticleBurst;
 using engine::ParticleEffect;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/data/type_registry.h"
+#include "engine/types/type_registry.h"
 #include "physics_fixture.h"
 #include "support/expect_near.h"
 

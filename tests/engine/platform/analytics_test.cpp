@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/data/json.h"
 #include "engine/frame/frame_driver.h"
+#include "engine/types/json.h"
 #include "support/http_request.h"
 #include "support/temp_folder.h"
 

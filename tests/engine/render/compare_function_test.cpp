@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/data/json.h"
-#include "engine/data/value_types.h"
+#include "engine/types/json.h"
+#include "engine/types/value_types.h"
 #include "support/test_load_context.h"
 
 namespace {
@@ -23,7 +23,7 @@ TEST(CompareFunctionTest, DataNamesItsValuesWhichKeepTheGraphicsApiNumbers) {
     EXPECT_TRUE(ctx.errors.empty()) << c.name;
     EXPECT_EQ(static_cast<int>(value), c.number) << c.name;
     test::TestSaveContext save;
-    EXPECT_EQ(type.Save(&value, save), engine::Json(c.name));
+    EXPECT_EQ(engine::SaveValue(type, &value, save), engine::Json(c.name));
   }
 }
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
-#include "engine/data/type_builder.h"
 #include "engine/frame/frame_driver.h"
+#include "engine/scene/type_builder.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/data/type_builder.h"
 #include "engine/frame/frame_driver.h"
+#include "engine/scene/type_builder.h"
 
 using engine::GameObject;
 using engine::Ref;

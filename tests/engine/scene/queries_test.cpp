@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/data/type_builder.h"
-#include "engine/scene/component_cast.h"
 #include "engine/frame/frame_driver.h"
+#include "engine/scene/component_cast.h"
+#include "engine/scene/type_builder.h"
 #include "support/recorder.h"
 
 using engine::GameObject;

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/data/value_types.h"
+#include "engine/types/json.h"
+#include "engine/types/value_types.h"
 #include "support/test_load_context.h"
 
 using engine::AnimationCurve;
@@ -53,7 +54,7 @@ TEST(AnimationCurve, DataCarriesItAsKeysAndReportsBadKeysByPath) {
 
   test::TestSaveContext save;
   AnimationCurve back;
-  type.Load(type.Save(&c, save), &back, ctx);
+  type.Load(engine::SaveValue(type, &c, save), &back, ctx);
   EXPECT_TRUE(type.Equal(&c, &back));
 
   type.Load(engine::Json::parse(R"({"keys": [{"time": 0, "valu": 1}]})"), &back, ctx);

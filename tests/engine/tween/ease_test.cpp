@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/data/value_types.h"
+#include "engine/types/value_types.h"
 
 using engine::Ease;
 

@@ -7,9 +7,9 @@
 
 #include "challenge_fixture.h"
 #include "engine/core/quat.h"
-#include "engine/data/type_builder.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/transform.h"
+#include "engine/scene/type_builder.h"
 #include "game/challenges/challenge.h"
 #include "support/expect_near.h"
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "challenge_fixture.h"
-#include "engine/data/type_builder.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/transform.h"
+#include "engine/scene/type_builder.h"
 #include "game/challenges/task_interaction.h"
 #include "game/challenges/task_object.h"
 #include "game/challenges/task_with_interaction.h"

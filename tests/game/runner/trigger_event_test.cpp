@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "engine/data/type_builder.h"
 #include "engine/frame/frame_driver.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
+#include "engine/scene/type_builder.h"
 #include "game/runner/trigger_event.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include "bench/support/alloc_counter.h"
 #include "engine/core/log.h"
-#include "engine/data/type_builder.h"
 #include "engine/frame/frame_driver.h"
+#include "engine/scene/type_builder.h"
 #include "game/shared/designer_event.h"
 #include "game/shared/event_channel_listener.h"
 #include "game/shared/shared_variable.h"

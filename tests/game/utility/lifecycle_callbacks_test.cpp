@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/data/type_builder.h"
 #include "engine/frame/frame_driver.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/type_builder.h"
 
 using Verdane::Utility::LifecycleCallbacks;
 using ::testing::ElementsAre;

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/data/type_info.h"
 #include "engine/scene/object.h"
+#include "engine/types/type_info.h"
 
 namespace test {
 

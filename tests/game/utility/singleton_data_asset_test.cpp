@@ -8,7 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/data/data_source.h"
-#include "engine/data/type_builder.h"
+#include "engine/scene/type_builder.h"
 #include "support/data_errors.h"
 
 namespace singleton_data_asset_test {

@@ -7,9 +7,9 @@
 #include "engine/data/asset_database.h"
 #include "engine/data/data_source.h"
 #include "engine/data/template.h"
-#include "engine/data/type_builder.h"
 #include "engine/frame/frame_driver.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/type_builder.h"
 #include "game/shared/event_channel.h"
 #include "support/data_errors.h"
 

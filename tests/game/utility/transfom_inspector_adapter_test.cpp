@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/data/type_info.h"
-#include "engine/data/value_types.h"
 #include "engine/frame/frame_driver.h"
 #include "engine/scene/game_object.h"
+#include "engine/types/type_info.h"
+#include "engine/types/value_types.h"
 #include "support/expect_near.h"
 
 namespace {

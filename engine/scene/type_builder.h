@@ -15,12 +15,13 @@
 #include <type_traits>
 #include <utility>
 
-#include "engine/data/asset.h"
-#include "engine/data/component_entry.h"
-#include "engine/data/type_info.h"
-#include "engine/data/type_registry.h"
-#include "engine/data/value_types.h"
+#include "engine/scene/asset.h"
+#include "engine/scene/component_entry.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/ref_value_type.h"
+#include "engine/types/type_info.h"
+#include "engine/types/type_registry.h"
+#include "engine/types/value_types.h"
 
 namespace engine {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/data/value_type.h"
+#include "engine/types/value_type.h"
 
 namespace engine {
 

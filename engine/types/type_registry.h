@@ -7,7 +7,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "engine/data/type_info.h"
+#include "engine/types/type_info.h"
 
 namespace engine {
 

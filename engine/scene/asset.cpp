@@ -1,6 +1,6 @@
-#include "engine/data/asset.h"
+#include "engine/scene/asset.h"
 
-#include "engine/data/type_builder.h"
+#include "engine/scene/type_builder.h"
 
 namespace engine {
 

@@ -7,13 +7,14 @@
 #include <functional>
 #include <string>
 
-#include "engine/data/json.h"
-#include "engine/data/serial_context.h"
-#include "engine/scene/object.h"
+#include "engine/types/json_fwd.h"
+#include "engine/types/object_handle.h"
 
 namespace engine {
 
 class TypeInfo;
+class LoadContext;
+class SaveContext;
 
 enum class ValueKind { Bool, Int, Float, String, Vec2, Vec3, Quat, Rgba, Enum, Ref, List, Record, Other };
 
@@ -37,7 +38,9 @@ class ValueType {
   virtual void Delete(void* value) const = 0;
   virtual void Copy(const void* from, void* to) const = 0;
   virtual bool Equal(const void* a, const void* b) const = 0;
-  virtual Json Save(const void* value, SaveContext& ctx) const = 0;
+  // Writes the value into `out`, which callers pass in so that this header needs only the
+  // JSON type's name.
+  virtual void Save(const void* value, Json& out, SaveContext& ctx) const = 0;
   // Reads `json` into `value`, reporting problems through `ctx`; leaves the value as it
   // was where the JSON does not fit.
   virtual void Load(const Json& json, void* value, LoadContext& ctx) const = 0;

@@ -1,4 +1,4 @@
-#include "engine/data/type_registry.h"
+#include "engine/types/type_registry.h"
 
 #include <algorithm>
 #include <cassert>

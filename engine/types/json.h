@@ -4,9 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
-namespace engine {
+#include "engine/types/json_fwd.h"
 
-using Json = nlohmann::ordered_json;
+namespace engine {
 
 // A float as the shortest decimal that reads back to the same float (0.3, not 0.30000001).
 Json FloatToJson(float value);

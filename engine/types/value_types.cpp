@@ -1,10 +1,11 @@
-#include "engine/data/value_types.h"
+#include "engine/types/value_types.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "engine/data/type_info.h"
+#include "engine/types/json.h"
+#include "engine/types/type_info.h"
 
 namespace engine {
 
@@ -42,16 +43,15 @@ bool ReadFloats(const Json& json, float* out, std::size_t count, const char* wha
   return true;
 }
 
-Json SaveFloats(const float* values, std::size_t count) {
-  Json out = Json::array();
+void SaveFloats(const float* values, std::size_t count, Json& out) {
+  out = Json::array();
   for (std::size_t i = 0; i < count; ++i) out.push_back(FloatToJson(values[i]));
-  return out;
 }
 
 class BoolType final : public TypedValueType<bool> {
  public:
   BoolType() : TypedValueType("bool", ValueKind::Bool) {}
-  Json Save(const void* v, SaveContext&) const override { return As(v); }
+  void Save(const void* v, Json& out, SaveContext&) const override { out = As(v); }
   void Load(const Json& json, void* v, LoadContext& ctx) const override {
     if (!json.is_boolean()) return ctx.Error("expected true or false" + Found(json));
     As(v) = json.get<bool>();
@@ -61,7 +61,7 @@ class BoolType final : public TypedValueType<bool> {
 class IntType final : public TypedValueType<int> {
  public:
   IntType() : TypedValueType("int", ValueKind::Int) {}
-  Json Save(const void* v, SaveContext&) const override { return As(v); }
+  void Save(const void* v, Json& out, SaveContext&) const override { out = As(v); }
   void Load(const Json& json, void* v, LoadContext& ctx) const override {
     if (json.is_number_integer() || json.is_number_unsigned()) {
       auto n = json.get<int64_t>();
@@ -84,7 +84,7 @@ class IntType final : public TypedValueType<int> {
 class FloatType final : public TypedValueType<float> {
  public:
   FloatType() : TypedValueType("float", ValueKind::Float) {}
-  Json Save(const void* v, SaveContext&) const override { return FloatToJson(As(v)); }
+  void Save(const void* v, Json& out, SaveContext&) const override { out = FloatToJson(As(v)); }
   void Load(const Json& json, void* v, LoadContext& ctx) const override {
     if (!json.is_number()) return ctx.Error("expected a number" + Found(json));
     float f = 0.0f;
@@ -95,7 +95,7 @@ class FloatType final : public TypedValueType<float> {
 class StringType final : public TypedValueType<std::string> {
  public:
   StringType() : TypedValueType("string", ValueKind::String) {}
-  Json Save(const void* v, SaveContext&) const override { return As(v); }
+  void Save(const void* v, Json& out, SaveContext&) const override { out = As(v); }
   void Load(const Json& json, void* v, LoadContext& ctx) const override {
     if (!json.is_string()) return ctx.Error("expected a string" + Found(json));
     As(v) = json.get<std::string>();
@@ -105,7 +105,7 @@ class StringType final : public TypedValueType<std::string> {
 class Vec2Type final : public TypedValueType<Vec2> {
  public:
   Vec2Type() : TypedValueType("Vec2", ValueKind::Vec2) {}
-  Json Save(const void* v, SaveContext&) const override { return SaveFloats(&As(v).x, 2); }
+  void Save(const void* v, Json& out, SaveContext&) const override { SaveFloats(&As(v).x, 2, out); }
   void Load(const Json& json, void* v, LoadContext& ctx) const override {
     float f[2];
     if (ReadFloats(json, f, 2, "a Vec2 [x, y]", ctx)) As(v) = {f[0], f[1]};
@@ -115,7 +115,7 @@ class Vec2Type final : public TypedValueType<Vec2> {
 class Vec3Type final : public TypedValueType<Vec3> {
  public:
   Vec3Type() : TypedValueType("Vec3", ValueKind::Vec3) {}
-  Json Save(const void* v, SaveContext&) const override { return SaveFloats(&As(v).x, 3); }
+  void Save(const void* v, Json& out, SaveContext&) const override { SaveFloats(&As(v).x, 3, out); }
   void Load(const Json& json, void* v, LoadContext& ctx) const override {
     float f[3];
     if (ReadFloats(json, f, 3, "a Vec3 [x, y, z]", ctx)) As(v) = {f[0], f[1], f[2]};
@@ -125,7 +125,7 @@ class Vec3Type final : public TypedValueType<Vec3> {
 class QuatType final : public TypedValueType<Quat> {
  public:
   QuatType() : TypedValueType("Quat", ValueKind::Quat) {}
-  Json Save(const void* v, SaveContext&) const override { return SaveFloats(&As(v).x, 4); }
+  void Save(const void* v, Json& out, SaveContext&) const override { SaveFloats(&As(v).x, 4, out); }
   void Load(const Json& json, void* v, LoadContext& ctx) const override {
     float f[4];
     if (ReadFloats(json, f, 4, "a Quat [x, y, z, w]", ctx)) As(v) = Quat{f[0], f[1], f[2], f[3]}.Normalized();
@@ -135,7 +135,7 @@ class QuatType final : public TypedValueType<Quat> {
 class RgbaType final : public TypedValueType<Rgba> {
  public:
   RgbaType() : TypedValueType("Rgba", ValueKind::Rgba) {}
-  Json Save(const void* v, SaveContext&) const override { return SaveFloats(&As(v).r, 4); }
+  void Save(const void* v, Json& out, SaveContext&) const override { SaveFloats(&As(v).r, 4, out); }
   void Load(const Json& json, void* v, LoadContext& ctx) const override {
     float f[4];
     if (ReadFloats(json, f, 4, "a colour [r, g, b, a]", ctx)) As(v) = {f[0], f[1], f[2], f[3]};
@@ -192,13 +192,12 @@ void LoadRecordFields(const TypeInfo& type, const Json& json, void* owner, LoadC
   LoadFields(type, json, owner, {}, ctx);
 }
 
-Json SaveRecordFields(const TypeInfo& type, const void* owner, SaveContext& ctx) {
-  Json out = Json::object();
+void SaveRecordFields(const TypeInfo& type, const void* owner, Json& out, SaveContext& ctx) {
+  out = Json::object();
   void* mutableOwner = const_cast<void*>(owner);  // address() only computes an address
   for (const FieldInfo* field : type.AllFields()) {
-    out[field->name] = field->type->Save(field->Address(mutableOwner), ctx);
+    field->type->Save(field->Address(mutableOwner), out[field->name], ctx);
   }
-  return out;
 }
 
 bool RecordFieldsEqual(const TypeInfo& type, const void* a, const void* b) {
@@ -223,27 +222,52 @@ bool TypeHasRefs(const TypeInfo& type) {
   return false;
 }
 
-ObjectHandle LoadRef(const Json& json, const TypeInfo& target, LoadContext& ctx) {
-  if (json.is_null()) return {};
-  if (!json.is_string()) {
-    ctx.Error("expected a reference to " + target.name + " as a path string, or null" + Found(json));
-    return {};
-  }
-  const std::string& path = json.get_ref<const std::string&>();
-  switch (target.kind) {
-    case TypeKind::GameObject:
-    case TypeKind::Component:
-      return ctx.ResolveSceneObject(path, target);
-    default:
-      return ctx.ResolveAsset(path, target);
+Json SaveValue(const ValueType& type, const void* value, SaveContext& ctx) {
+  Json out;
+  type.Save(value, out, ctx);
+  return out;
+}
+
+void SaveList(const ValueType& element, const void* items, std::size_t count, std::size_t stride, Json& out,
+              SaveContext& ctx) {
+  out = Json::array();
+  const char* item = static_cast<const char*>(items);
+  for (std::size_t i = 0; i < count; ++i, item += stride) {
+    out.emplace_back();
+    element.Save(item, out.back(), ctx);
   }
 }
 
-Json SaveRef(ObjectHandle handle, const TypeInfo&, SaveContext& ctx) {
-  Object* object = Object::Resolve(handle);
-  if (!object) return nullptr;
-  if (object->Type().kind == TypeKind::Asset) return ctx.AssetPath(handle);
-  return ctx.SceneObjectPath(handle);
+void LoadList(const Json& json, const ValueType& element, void* list, void* (*resize)(void* list, std::size_t count),
+              std::size_t stride, LoadContext& ctx) {
+  if (!json.is_array()) return ctx.Error("expected an array of " + element.Name() + Found(json));
+  char* item = static_cast<char*>(resize(list, json.size()));
+  for (std::size_t i = 0; i < json.size(); ++i, item += stride) {
+    PathScope scope(ctx, i);
+    element.Load(json[i], item, ctx);
+  }
+}
+
+bool IsJsonNull(const Json& json) { return json.is_null(); }
+
+void SetJsonNull(Json& out) { out = nullptr; }
+
+void SaveEnum(const EnumTable& table, int value, Json& out) {
+  const std::string* name = EnumName(table, value);
+  out = name ? Json(*name) : Json(value);
+}
+
+std::optional<int> LoadEnum(const EnumTable& table, const Json& json, LoadContext& ctx) {
+  if (!json.is_string()) {
+    ctx.Error("expected one of the names of " + table.name + Found(json));
+    return std::nullopt;
+  }
+  const std::string& text = json.get_ref<const std::string&>();
+  if (const int* v = EnumValue(table, text)) return *v;
+  std::vector<std::string> names;
+  for (const auto& [n, v] : table.values) names.push_back(n);
+  ctx.Error("unknown " + table.name + " \"" + text + "\"" + DidYouMean(NearestOf(text, names)));
+  return std::nullopt;
 }
 
 }  // namespace engine

@@ -1,10 +1,10 @@
-#include "engine/data/type_info.h"
+#include "engine/types/type_info.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/data/asset.h"
-#include "engine/data/type_builder.h"
 #include "engine/frame/frame_driver.h"
+#include "engine/scene/asset.h"
+#include "engine/scene/type_builder.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 

@@ -1,4 +1,4 @@
-#include "engine/data/serial_context.h"
+#include "engine/types/serial_context.h"
 
 namespace engine {
 

@@ -1,9 +1,13 @@
 // ValueTypeOf<T>(): the ValueType of a C++ field type. Built in: bool, int, float,
 // std::string, Vec2, Vec3, Quat, Rgba, registered enums, Ref<T>, std::vector<T> and
-// registered records. Other types plug in by specialising ValueTraits<T>.
+// registered records. Other types plug in by specialising ValueTraits<T> (the scene gives
+// Ref<T> its type that way). The JSON work of the templates here is done out of line, so
+// that the many files that register fields need not compile the JSON library.
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -14,10 +18,10 @@
 #include "engine/core/rgba.h"
 #include "engine/core/vec2.h"
 #include "engine/core/vec3.h"
-#include "engine/data/type_info.h"
-#include "engine/data/type_registry.h"
-#include "engine/data/value_type.h"
-#include "engine/scene/ref.h"
+#include "engine/types/serial_context.h"
+#include "engine/types/type_info.h"
+#include "engine/types/type_registry.h"
+#include "engine/types/value_type.h"
 
 namespace engine {
 
@@ -55,41 +59,24 @@ void LoadFields(const TypeInfo& type, const Json& json, void* owner, std::initia
                 LoadContext& ctx);
 // Reads and writes a record's registered fields as a JSON object.
 void LoadRecordFields(const TypeInfo& type, const Json& json, void* owner, LoadContext& ctx);
-Json SaveRecordFields(const TypeInfo& type, const void* owner, SaveContext& ctx);
+void SaveRecordFields(const TypeInfo& type, const void* owner, Json& out, SaveContext& ctx);
 bool RecordFieldsEqual(const TypeInfo& type, const void* a, const void* b);
 void VisitRecordRefs(const TypeInfo& type, void* owner, const RefVisitor& visit);
 bool TypeHasRefs(const TypeInfo& type);
 
-// Reference loading and saving, shared by every Ref<T>.
-ObjectHandle LoadRef(const Json& json, const TypeInfo& target, LoadContext& ctx);
-Json SaveRef(ObjectHandle handle, const TypeInfo& target, SaveContext& ctx);
+// A value's JSON, for callers that have the JSON library at hand.
+Json SaveValue(const ValueType& type, const void* value, SaveContext& ctx);
 
-template <class T>
-class RefValueType final : public TypedValueType<Ref<T>> {
- public:
-  RefValueType() : TypedValueType<Ref<T>>("Ref", ValueKind::Ref) {}
-  std::string Name() const override { return "Ref<" + TypeOf<T>().name + ">"; }
-  Json Save(const void* value, SaveContext& ctx) const override {
-    return SaveRef(this->As(value).Handle(), TypeOf<T>(), ctx);
-  }
-  void Load(const Json& json, void* value, LoadContext& ctx) const override {
-    this->As(value) = Ref<T>::FromHandle(LoadRef(json, TypeOf<T>(), ctx));
-  }
-  bool Equal(const void* a, const void* b) const override {
-    return this->As(a).Handle() == this->As(b).Handle();
-  }
-  bool HasRefs() const override { return true; }
-  void VisitRefs(void* value, const RefVisitor& visit) const override {
-    ObjectHandle h = this->As(value).Handle();
-    visit(h);
-    this->As(value) = Ref<T>::FromHandle(h);
-  }
-  const TypeInfo* RefTarget() const override { return &TypeOf<T>(); }
-  // A reference to a derived class can be passed where a base is expected.
-  bool Accepts(const ValueType& from) const override {
-    return &from == this || (from.RefTarget() && from.RefTarget()->IsA(TypeOf<T>()));
-  }
-};
+// A list's elements, `stride` bytes apart, as a JSON array.
+void SaveList(const ValueType& element, const void* items, std::size_t count, std::size_t stride, Json& out,
+              SaveContext& ctx);
+// Reads a JSON array into a list: `resize` empties the list, gives it `count` elements and
+// returns the first. A value that is no array is reported and leaves the list as it was.
+void LoadList(const Json& json, const ValueType& element, void* list, void* (*resize)(void* list, std::size_t count),
+              std::size_t stride, LoadContext& ctx);
+// JSON null: the "not given" of optional values.
+bool IsJsonNull(const Json& json);
+void SetJsonNull(Json& out);
 
 template <class T>
 class ListValueType final : public TypedValueType<std::vector<T>> {
@@ -106,31 +93,26 @@ class ListValueType final : public TypedValueType<std::vector<T>> {
     }
     return true;
   }
-  Json Save(const void* value, SaveContext& ctx) const override {
-    Json out = Json::array();
-    const ValueType& e = ValueTypeOf<T>();
-    for (const T& item : this->As(value)) out.push_back(e.Save(&item, ctx));
-    return out;
+  void Save(const void* value, Json& out, SaveContext& ctx) const override {
+    const auto& list = this->As(value);
+    SaveList(ValueTypeOf<T>(), list.data(), list.size(), sizeof(T), out, ctx);
   }
   void Load(const Json& json, void* value, LoadContext& ctx) const override {
-    if (!json.is_array()) {
-      ctx.Error("expected an array of " + ValueTypeOf<T>().Name() + ", found " + std::string(json.type_name()));
-      return;
-    }
-    auto& list = this->As(value);
-    list.clear();
-    list.resize(json.size());
-    const ValueType& e = ValueTypeOf<T>();
-    for (std::size_t i = 0; i < json.size(); ++i) {
-      PathScope scope(ctx, i);
-      e.Load(json[i], &list[i], ctx);
-    }
+    LoadList(json, ValueTypeOf<T>(), value, &Resize, sizeof(T), ctx);
   }
   bool HasRefs() const override { return ValueTypeOf<T>().HasRefs(); }
   void VisitRefs(void* value, const RefVisitor& visit) const override {
     const ValueType& e = ValueTypeOf<T>();
     if (!e.HasRefs()) return;
     for (T& item : this->As(value)) e.VisitRefs(&item, visit);
+  }
+
+ private:
+  static void* Resize(void* list, std::size_t count) {
+    auto& items = *static_cast<std::vector<T>*>(list);
+    items.clear();
+    items.resize(count);
+    return items.data();
   }
 };
 
@@ -141,8 +123,8 @@ class RecordValueType final : public TypedValueType<T> {
   RecordValueType() : TypedValueType<T>("record", ValueKind::Record) {}
   std::string Name() const override { return TypeOf<T>().name; }
   bool Equal(const void* a, const void* b) const override { return RecordFieldsEqual(TypeOf<T>(), a, b); }
-  Json Save(const void* value, SaveContext& ctx) const override {
-    return SaveRecordFields(TypeOf<T>(), value, ctx);
+  void Save(const void* value, Json& out, SaveContext& ctx) const override {
+    SaveRecordFields(TypeOf<T>(), value, out, ctx);
   }
   void Load(const Json& json, void* value, LoadContext& ctx) const override {
     LoadRecordFields(TypeOf<T>(), json, value, ctx);
@@ -159,6 +141,10 @@ struct EnumTable {
 
 const std::string* EnumName(const EnumTable& table, int value);
 const int* EnumValue(const EnumTable& table, std::string_view name);
+// An enumeration value as its name (as its number if it has none).
+void SaveEnum(const EnumTable& table, int value, Json& out);
+// The value a name in data stands for; a value that is no name of the table is reported.
+std::optional<int> LoadEnum(const EnumTable& table, const Json& json, LoadContext& ctx);
 
 template <class E>
 class EnumValueType final : public TypedValueType<E> {
@@ -166,25 +152,11 @@ class EnumValueType final : public TypedValueType<E> {
   EnumValueType() : TypedValueType<E>("enum", ValueKind::Enum) {}
   std::string Name() const override { return table_.name; }
   EnumTable& Table() const { return table_; }
-  Json Save(const void* value, SaveContext&) const override {
-    const std::string* n = EnumName(table_, static_cast<int>(this->As(value)));
-    return n ? Json(*n) : Json(static_cast<int>(this->As(value)));
+  void Save(const void* value, Json& out, SaveContext&) const override {
+    SaveEnum(table_, static_cast<int>(this->As(value)), out);
   }
   void Load(const Json& json, void* value, LoadContext& ctx) const override {
-    if (!json.is_string()) {
-      ctx.Error("expected one of the names of " + table_.name + ", found " + std::string(json.type_name()));
-      return;
-    }
-    const std::string& text = json.get_ref<const std::string&>();
-    if (const int* v = EnumValue(table_, text)) {
-      this->As(value) = static_cast<E>(*v);
-      return;
-    }
-    std::vector<std::string> names;
-    for (const auto& [n, v] : table_.values) names.push_back(n);
-    std::string nearest = NearestOf(text, names);
-    ctx.Error("unknown " + table_.name + " \"" + text + "\"" +
-              DidYouMean(nearest));
+    if (std::optional<int> v = LoadEnum(table_, json, ctx)) this->As(value) = static_cast<E>(*v);
   }
 
  private:
@@ -211,12 +183,6 @@ template <class T>
 struct IsVector<std::vector<T>> : std::true_type {
   using Element = T;
 };
-template <class T>
-struct IsRef : std::false_type {};
-template <class T>
-struct IsRef<Ref<T>> : std::true_type {
-  using Target = T;
-};
 
 template <class T>
 const ValueType& ValueTypeOf() {
@@ -240,9 +206,6 @@ const ValueType& ValueTypeOf() {
     return RgbaValueType();
   } else if constexpr (std::is_enum_v<T>) {
     return EnumTypeOf<T>();
-  } else if constexpr (IsRef<T>::value) {
-    static const RefValueType<typename IsRef<T>::Target> type;
-    return type;
   } else if constexpr (IsVector<T>::value) {
     static_assert(!std::is_same_v<T, std::vector<bool>>, "std::vector<bool> has no addressable elements");
     static const ListValueType<typename IsVector<T>::Element> type;
@@ -250,7 +213,7 @@ const ValueType& ValueTypeOf() {
   } else {
     static_assert(requires(TypeBuilder<T>& b) { T::Reflect(b); },
                   "no ValueType for this field type: register it as a record (static Reflect) or "
-                  "specialise ValueTraits");
+                  "specialise ValueTraits; for a Ref<T>, include engine/scene/ref_value_type.h");
     static const RecordValueType<T> type;
     return type;
   }

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "engine/data/value_types.h"
+#include "engine/types/value_types.h"
 
 namespace engine {
 
@@ -18,13 +18,17 @@ class OptionalValueType final : public TypedValueType<std::optional<T>> {
     if (x.has_value() != y.has_value()) return false;
     return !x || ValueTypeOf<T>().Equal(&*x, &*y);
   }
-  Json Save(const void* value, SaveContext& ctx) const override {
+  void Save(const void* value, Json& out, SaveContext& ctx) const override {
     const auto& v = this->As(value);
-    return v ? ValueTypeOf<T>().Save(&*v, ctx) : Json(nullptr);
+    if (v) {
+      ValueTypeOf<T>().Save(&*v, out, ctx);
+    } else {
+      SetJsonNull(out);
+    }
   }
   void Load(const Json& json, void* value, LoadContext& ctx) const override {
     auto& v = this->As(value);
-    if (json.is_null()) {
+    if (IsJsonNull(json)) {
       v.reset();
       return;
     }

@@ -4,8 +4,8 @@
 
 #include <type_traits>
 
-#include "engine/data/value_types.h"
 #include "engine/scene/component.h"
+#include "engine/types/value_types.h"
 
 namespace engine {
 

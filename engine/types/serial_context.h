@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/data/json.h"
-#include "engine/scene/object.h"
+#include "engine/types/json_fwd.h"
+#include "engine/types/object_handle.h"
 
 namespace engine {
 

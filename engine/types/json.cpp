@@ -1,4 +1,4 @@
-#include "engine/data/json.h"
+#include "engine/types/json.h"
 
 #include <charconv>
 #include <cmath>
