@@ -9,8 +9,8 @@
 
 #include "engine/frame/frame_driver.h"
 #include "engine/physics/box_collider.h"
-#include "engine/physics/bullet_convert.h"
-#include "engine/physics/bullet_world.h"
+#include "engine/physics/internal/bullet_convert.h"
+#include "engine/physics/internal/bullet_world.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"

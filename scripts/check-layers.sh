@@ -3,7 +3,8 @@
 # order of scripts/layers.txt; prints each that runs up, naming the file, its line and both
 # modules, and exits 1 if there is any. A folder missing from the list is an error too, and
 # so is a line of the list naming two modules: with one module per line, no two modules can
-# include each other.
+# include each other. A module's internal/ folder belongs to it, and an include of it from
+# another module fails too.
 #   check-layers.sh [SOURCE_ROOT [LAYERS_FILE]]   (the project and its list by default)
 set -eu
 root=${1:-$(dirname "$0")/..}
@@ -20,7 +21,7 @@ files=$(find engine game app -name '*.h' -o -name '*.cpp' 2>/dev/null | sort)
 # shellcheck disable=SC2086
 grep -Hn '^[[:space:]]*#[[:space:]]*include[[:space:]]*"\(engine\|game\|app\)/' $files /dev/null |
 awk -v layers="$layers" '
-  function folder(path) { sub(/\/[^\/]*$/, "", path); return path }
+  function folder(path) { sub(/\/[^\/]*$/, "", path); sub(/\/internal$/, "", path); return path }
   BEGIN {
     while ((getline line < layers) > 0) {
       sub(/#.*/, "", line)
@@ -37,6 +38,10 @@ awk -v layers="$layers" '
     included = $0; sub(/^[^"]*"/, "", included); sub(/".*$/, "", included)
     from = folder(file); to = folder(included)
     if (from == to) next
+    if (included ~ /\/internal\//) {
+      print file ":" at ": includes \"" included "\": the internals of " to " are for its own files; use its public headers"
+      bad = 1; next
+    }
     if (!(from in rank) && !(from in unlisted)) { unlisted[from] = 1; print "check-layers: " from " is not in " layers ": add it on the line of its layer"; bad = 1 }
     if (!(to in rank) && !(to in unlisted)) { unlisted[to] = 1; print "check-layers: " to " is not in " layers ": add it on the line of its layer"; bad = 1 }
     if ((from in rank) && (to in rank) && rank[to] > rank[from]) {

@@ -9,7 +9,7 @@
 #include "app/stylerun/game_session.h"
 #include "app/stylerun/options.h"
 #include "engine/audio/audio_backend.h"
-#include "engine/window/window.h"
+#include "engine/sdl/window.h"
 
 namespace app {
 

@@ -7,9 +7,9 @@
 #include "app/stylerun/mode_setup.h"
 #include "app/stylerun/run_replayer.h"
 #include "app/stylerun/scratch_folder.h"
-#include "engine/audio/sdl_audio_backend.h"
-#include "engine/window/screen_size.h"
-#include "engine/window/window.h"
+#include "engine/sdl/sdl_audio_backend.h"
+#include "engine/setup/screen_size.h"
+#include "engine/sdl/window.h"
 
 namespace app {
 

@@ -5,8 +5,8 @@
 #include "app/stylerun/game_session.h"
 #include "app/stylerun/mode_setup.h"
 #include "app/stylerun/scratch_folder.h"
-#include "engine/window/screen_size.h"
-#include "engine/window/window.h"
+#include "engine/setup/screen_size.h"
+#include "engine/sdl/window.h"
 
 namespace app {
 

@@ -6,13 +6,13 @@
 #include "app/stylerun/mode_setup.h"
 #include "app/stylerun/reloader.h"
 #include "app/stylerun/run_recorder.h"
-#include "engine/audio/sdl_audio_backend.h"
+#include "engine/sdl/sdl_audio_backend.h"
 #include "engine/input/mouse_touch_source.h"
 #include "engine/input/platform_touch_source.h"
 #include "engine/input/touch_input.h"
 #include "engine/ui/interface_system.h"
-#include "engine/window/screen_size.h"
-#include "engine/window/window.h"
+#include "engine/setup/screen_size.h"
+#include "engine/sdl/window.h"
 
 namespace app {
 

@@ -4,7 +4,7 @@
 #include "app/stylerun_data/preview.h"
 #include "app/stylerun_data/preview_loader.h"
 #include "app/stylerun_data/raster_font.h"
-#include "engine/window/png_file.h"
+#include "engine/render/png_file.h"
 
 namespace tool {
 

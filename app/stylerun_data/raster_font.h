@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "app/stylerun_data/raster.h"
-#include "engine/render/gl/font_atlas.h"
+#include "engine/render/font_atlas.h"
 
 namespace tool {
 

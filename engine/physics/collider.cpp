@@ -1,7 +1,7 @@
 #include "engine/physics/collider.h"
 
 #include "engine/frame/module_membership.h"
-#include "engine/physics/bullet_world.h"
+#include "engine/physics/internal/bullet_world.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/game_object.h"

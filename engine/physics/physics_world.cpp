@@ -1,14 +1,19 @@
 #include "engine/physics/physics_world.h"
 
 #include "engine/frame/module_membership.h"
-#include "engine/physics/bullet_world.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/internal/bullet_world.h"
+#include "engine/physics/internal/contact_delivery.h"
+#include "engine/physics/internal/contact_tracker.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
 
-PhysicsWorld::PhysicsWorld(Vec3 gravity) : bullet_(std::make_unique<BulletWorld>(gravity)) {}
+PhysicsWorld::PhysicsWorld(Vec3 gravity)
+    : bullet_(std::make_unique<BulletWorld>(gravity)),
+      contacts_(std::make_unique<ContactTracker>()),
+      delivery_(std::make_unique<ContactDelivery>()) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
@@ -54,7 +59,7 @@ void PhysicsWorld::FixedStep() {
   bullet_->SyncFromTransforms();
   bullet_->Step(scene_->Clock().FixedDeltaTime());
   bullet_->WriteBack();
-  delivery_.Deliver(contacts_.Update(bullet_->Dispatcher()));
+  delivery_->Deliver(contacts_->Update(bullet_->Dispatcher()));
 }
 
 }  // namespace engine

@@ -11,8 +11,6 @@
 
 #include "engine/core/vec3.h"
 #include "engine/frame/engine_module.h"
-#include "engine/physics/contact_delivery.h"
-#include "engine/physics/contact_tracker.h"
 #include "engine/physics/physics_layers.h"
 #include "engine/physics/raycast_hit.h"
 
@@ -20,6 +18,8 @@ namespace engine {
 
 class BulletWorld;
 class Collider;
+class ContactDelivery;
+class ContactTracker;
 class Rigidbody;
 
 class PhysicsWorld final : public EngineModule {
@@ -54,8 +54,9 @@ class PhysicsWorld final : public EngineModule {
 
   Scene* scene_ = nullptr;
   std::unique_ptr<BulletWorld> bullet_;
-  ContactTracker contacts_;
-  ContactDelivery delivery_;
+  // Bullet and the contact bookkeeping stay inside the module (engine/physics/internal).
+  std::unique_ptr<ContactTracker> contacts_;
+  std::unique_ptr<ContactDelivery> delivery_;
 };
 
 }  // namespace engine

@@ -4,8 +4,8 @@
 
 #include "engine/core/contract.h"
 #include "engine/frame/module_membership.h"
-#include "engine/physics/bullet_convert.h"
-#include "engine/physics/bullet_world.h"
+#include "engine/physics/internal/bullet_convert.h"
+#include "engine/physics/internal/bullet_world.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene/type_builder.h"
 

@@ -1,7 +1,8 @@
 #!/bin/sh
 # The layer check on small trees made for the answer: a clean one passes; an include that
 # runs up, a line of the list with two modules (which could include each other), and a
-# folder missing from the list each fail, naming the file, the line and the modules. Then the project itself passes.
+# folder missing from the list each fail, and so does an include of another module's
+# internal/ folder, naming the file, the line and the modules. Then the project itself passes.
 #   check_layers_test.sh CHECK_SCRIPT PROJECT_ROOT
 set -eu
 check=$1
@@ -45,6 +46,15 @@ printf 'engine/low engine/high\n' > "$work/src/scripts/layers.txt"
 printf '#include "engine/high/b.h"\n' > "$work/src/engine/low/a.h"
 run
 expect 1 "check-layers: engine/low engine/high: one module per line"
+
+tree "a module's internals included by its own files and by another module"
+mkdir -p "$work/src/engine/low/internal"
+printf '#pragma once\n' > "$work/src/engine/low/internal/detail.h"
+printf '#pragma once\n#include "engine/low/internal/detail.h"\n' > "$work/src/engine/low/a.h"
+printf '#include "engine/low/a.h"\n#include "engine/low/internal/detail.h"\n' > "$work/src/engine/high/b.h"
+run
+expect 1 'engine/high/b.h:2: includes "engine/low/internal/detail.h": the internals of engine/low are for its own files'
+if grep -q 'engine/low/a.h' "$work/out"; then echo "FAIL ($case): the module's own include was refused"; failures=$((failures + 1)); fi
 
 tree "a folder missing from the list"
 mkdir -p "$work/src/game/new"

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/window/window.h"
+#include "engine/sdl/window.h"
 
 namespace test {
 

@@ -23,7 +23,7 @@
 
 #include "engine/core/rgba.h"
 #include "engine/core/vec3.h"
-#include "engine/render/gl/font_atlas.h"
+#include "engine/render/font_atlas.h"
 #include "engine/render/gl/interface_pass.h"
 #include "engine/render/gl/material_look.h"
 #include "engine/render/gl/mesh_pass.h"
@@ -68,9 +68,8 @@ class GlRenderBackend final : public RenderBackend {
   static std::unique_ptr<GlRenderBackend> Create(GlRenderSettings settings, std::string* error);
   ~GlRenderBackend() override;
 
-  // Where to draw: the framebuffer's size and the game area in it. Set at start and when the
-  // window changes; until then the area is 1080 × 1920 pixels.
-  void SetViewport(const Letterbox& letterbox) { letterbox_ = letterbox; }
+  // Until it is set, the game area is 1080 × 1920 pixels.
+  void SetViewport(const Letterbox& letterbox) override { letterbox_ = letterbox; }
 
   void Draw(const RenderView& view) override;
   int Frames() const { return frames_; }

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/vec2.h"
-#include "engine/render/gl/font_atlas.h"
+#include "engine/render/font_atlas.h"
 #include "engine/render/gl/quad_batch.h"
 #include "engine/render/gl/text_layout.h"
 #include "engine/render/gl/texture_cache.h"

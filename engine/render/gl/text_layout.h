@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/rect.h"
-#include "engine/render/gl/font_atlas.h"
+#include "engine/render/font_atlas.h"
 #include "engine/ui/text.h"
 
 namespace engine {

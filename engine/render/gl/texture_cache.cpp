@@ -7,7 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/math_util.h"
-#include "engine/render/gl/font_atlas.h"
+#include "engine/render/font_atlas.h"
 #include "engine/render/gl/gl_state.h"
 #include "engine/render/gl/image_file.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/mat4.h"
-#include "engine/render/gl/font_atlas.h"
+#include "engine/render/font_atlas.h"
 #include "engine/render/gl/material_look.h"
 #include "engine/render/gl/quad_batch.h"
 #include "engine/render/gl/text_layout.h"

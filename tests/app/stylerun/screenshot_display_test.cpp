@@ -13,7 +13,7 @@
 #include "engine/camera/camera.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/transform.h"
-#include "engine/window/screen_size.h"
+#include "engine/setup/screen_size.h"
 #include "support/display_fixture.h"
 
 namespace {

@@ -8,7 +8,6 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
-#include "engine/audio/sdl_audio_backend.h"
 #include "engine/core/log.h"
 #include "engine/frame/frame_driver.h"
 #include "support/audio_files.h"
@@ -130,22 +129,6 @@ TEST_F(AudioSourceTest, DisablingSilencesAndPlayOnAwakePlaysWhenEnabled) {
   source.playOnAwake = true;
   source.SetEnabled(true);
   EXPECT_TRUE(source.IsPlaying());
-}
-
-TEST(SdlAudioBackend, PlaysThroughTheDummyDevice) {
-  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-  engine::FrameDriver driver;
-  auto backend = std::make_unique<engine::SdlAudioBackend>();
-  ASSERT_TRUE(backend->IsOpen());
-  engine::AudioSystem& audio = driver.AddModule<engine::AudioSystem>(std::move(backend));
-  auto& source = driver.GetScene().CreateObject("speaker").AddComponent<engine::AudioSource>();
-  AudioClip clip;
-  test::FillClip(clip, 0.1f, 10.0f, 2);
-  source.clip = clip;
-  source.Play();
-  driver.Step(0.1f);
-  EXPECT_TRUE(source.IsPlaying());
-  EXPECT_EQ(audio.Mixer().VoiceCount(), 1u);
 }
 
 }  // namespace

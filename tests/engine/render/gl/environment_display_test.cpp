@@ -16,7 +16,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/transform.h"
-#include "engine/window/screen_size.h"
+#include "engine/setup/screen_size.h"
 #include "support/display_fixture.h"
 
 namespace {

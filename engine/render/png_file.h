@@ -1,4 +1,4 @@
-// PNG files of frames read back from GL, written with stb_image_write.
+// PNG files of pictures: frames read back from GL, previews drawn on the CPU (stb_image_write).
 #pragma once
 
 #include <cstdint>

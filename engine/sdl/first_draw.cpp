@@ -1,4 +1,4 @@
-#include "engine/window/first_draw.h"
+#include "engine/sdl/first_draw.h"
 
 #include <GLES3/gl3.h>
 

@@ -1,4 +1,4 @@
-#include "engine/window/png_file.h"
+#include "engine/render/png_file.h"
 
 #include <stb/stb_image_write.h>
 

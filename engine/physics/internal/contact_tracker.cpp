@@ -1,12 +1,12 @@
-#include "engine/physics/contact_tracker.h"
+#include "engine/physics/internal/contact_tracker.h"
 
 #include <BulletCollision/BroadphaseCollision/btDispatcher.h>
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 
 #include <algorithm>
 
-#include "engine/physics/bullet_convert.h"
-#include "engine/physics/bullet_world.h"
+#include "engine/physics/internal/bullet_convert.h"
+#include "engine/physics/internal/bullet_world.h"
 #include "engine/physics/collider.h"
 
 namespace engine {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/physics/bullet_convert.h"
-#include "engine/physics/bullet_world.h"
+#include "engine/physics/internal/bullet_convert.h"
+#include "engine/physics/internal/bullet_world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_layers.h"
 

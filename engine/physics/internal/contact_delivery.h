@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "engine/physics/contact_tracker.h"
+#include "engine/physics/internal/contact_tracker.h"
 #include "engine/scene/ref.h"
 
 namespace engine {

@@ -1,12 +1,12 @@
-#include "engine/window/window.h"
+#include "engine/sdl/window.h"
 
 #include <GLES3/gl3.h>
 #include <SDL.h>
 
 #include <cstring>
 
-#include "engine/window/first_draw.h"
-#include "engine/window/png_file.h"
+#include "engine/render/png_file.h"
+#include "engine/sdl/first_draw.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>

@@ -2,8 +2,8 @@
 // moved is placed anew; after it, the dynamic bodies move their transforms.
 #include <algorithm>
 
-#include "engine/physics/bullet_convert.h"
-#include "engine/physics/bullet_world.h"
+#include "engine/physics/internal/bullet_convert.h"
+#include "engine/physics/internal/bullet_world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/transform.h"

@@ -1,4 +1,4 @@
-#include "engine/render/gl/font_atlas.h"
+#include "engine/render/font_atlas.h"
 
 #include <stb/stb_truetype.h>
 

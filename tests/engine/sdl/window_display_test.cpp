@@ -1,4 +1,4 @@
-#include "engine/window/window.h"
+#include "engine/sdl/window.h"
 
 #include <SDL.h>
 #include <gmock/gmock.h>

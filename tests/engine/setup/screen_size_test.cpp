@@ -1,4 +1,4 @@
-#include "engine/window/screen_size.h"
+#include "engine/setup/screen_size.h"
 
 #include <gtest/gtest.h>
 

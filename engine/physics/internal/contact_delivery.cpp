@@ -1,4 +1,4 @@
-#include "engine/physics/contact_delivery.h"
+#include "engine/physics/internal/contact_delivery.h"
 
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
