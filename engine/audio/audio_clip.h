@@ -28,9 +28,11 @@ class AudioClip final : public Asset {
  public:
   std::string file;  // the WAV file, relative to the data folder
 
-  // Decodes a WAV file; false (with an error naming the file) when it cannot be read.
+  // Decodes a WAV file (see wav_file.h for the formats read); false, with an error naming the
+  // file and what is wrong with it, when it cannot be read. The clip then keeps its sound.
   bool LoadFile(const std::filesystem::path& path);
-  // Mono or stereo samples at `rate`, converted to the mixer's format.
+  // Interleaved samples of any channel count at `rate`, converted to the mixer's format (see
+  // sample_conversion.h for how); no sound when the count or the rate is not positive.
   void SetSamples(const std::vector<float>& samples, int channels, int rate);
 
   // Decodes `file` from the data folder, when it is on disk.

@@ -31,4 +31,20 @@ TEST(AudioClipDataTest, AClipDecodesItsFileFromTheDataFolderAndAMissingOneIsRepo
   EXPECT_EQ(db.Errors()[0].Format(), "sounds/hit.json: /: no sound file \"sounds/hit.wav\" in the data folder");
 }
 
+TEST(AudioClipDataTest, TheShippedSoundsKeepTheirLengths) {
+  // The engine tests have no define for the project's data folder: it is found from this file.
+  const std::filesystem::path sounds = std::filesystem::path(__FILE__).parent_path() / "../../../data/sounds";
+  // Measured when SDL's converter decoded the clips. Both are 16-bit mono at 22,050 Hz, of
+  // 3969 frames (8640 at 48 kHz, exactly) and 661 (1438.9, the part frame dropped).
+  struct Case {
+    const char* file;
+    int frames;
+  };
+  for (const Case& c : {Case{"hit.wav", 8640}, Case{"click.wav", 1438}}) {
+    engine::AudioClip clip;
+    ASSERT_TRUE(clip.LoadFile(sounds / c.file)) << c.file;
+    EXPECT_EQ(clip.Data()->Frames(), c.frames) << c.file;
+  }
+}
+
 }  // namespace
