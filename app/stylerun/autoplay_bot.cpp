@@ -107,7 +107,7 @@ void AutoplayBot::OnLevelEnd(const char* result) {
   if (auto* character = scene.FindObjectOfType<Character>(); character && character->energy) {
     r.energy = character->energy->GetValue();
   }
-  r.enemiesBeaten = EnemyBeatCounter::Beaten();
+  r.enemiesBeaten = EnemyBeatCounter::Beaten(scene);
   if (r.result == "win" && scoreTile_) {
     r.tile = scoreTile_->GetValue();
     r.multiplier = scoreMultiplier_ ? scoreMultiplier_->GetValue() : 0;

@@ -1,9 +1,9 @@
 // The playtest's workers: each run is played in a process of its own, forked from the tool,
 // up to a given number at once. The game keeps process-wide state that is not made for two
 // sessions at a time (the object handle table, the routine frame pool, the clone map of
-// instantiation, class-wide counters of the game's components, the log sink), so a process is
-// what keeps two runs apart; a fresh one per run also means no run sees what the one before
-// it left behind, and a run that crashes costs only its own record.
+// instantiation, the class-wide state of a few game components, the log sink), so a process
+// is what keeps two runs apart; a fresh one per run also means no run sees what the one
+// before it left behind, and a run that crashes costs only its own record.
 #pragma once
 
 #include <cstdio>

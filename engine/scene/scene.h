@@ -14,6 +14,7 @@
 #include "engine/core/vec3.h"
 #include "engine/routine/scheduler.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/scene_state.h"
 #include "engine/scene/services.h"
 #include "engine/time/game_clock.h"
 
@@ -87,6 +88,17 @@ class Scene {
   Scheduler& Routines() { return scheduler_; }
   Random& Rng() { return random_; }
   Services& GetServices() { return services_; }
+  // State of the whole scene, shared by everything in it and kept until the scene goes
+  // (levels loaded into the scene come and go under it); one T per scene, made on first use.
+  template <class T>
+  T& SharedState() {
+    return state_.Get<T>();
+  }
+  // The scene's T, or null while nothing has made it.
+  template <class T>
+  const T* FindSharedState() const {
+    return state_.Find<T>();
+  }
 
  private:
   friend class Component;
@@ -122,6 +134,7 @@ class Scene {
   GameClock clock_;
   Random random_;
   Services services_;
+  SceneState state_;  // declared before the objects: they may still reach it when they go
   Scheduler scheduler_{clock_};  // declared before the objects: routines end before it does
   std::vector<std::unique_ptr<GameObject>> objects_;
   uint64_t objectsVersion_ = 0;

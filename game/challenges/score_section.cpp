@@ -166,7 +166,7 @@ float ScoreSection::LeadTime() const {
 
 int ScoreSection::LandingTile() const {
   float energy = currentEnergy ? currentEnergy->GetValue() : 0.0f;
-  float k = engine::Clamp01(0.75f * EnemyBeatCounter::Score() + 0.25f * energy / 100.0f);
+  float k = engine::Clamp01(0.75f * EnemyBeatCounter::Score(GetScene()) + 0.25f * energy / 100.0f);
   return static_cast<int>(k * static_cast<float>(TILE_COUNT - 1));
 }
 

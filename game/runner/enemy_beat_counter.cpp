@@ -5,18 +5,23 @@
 #include "game/runner/enemy_fight.h"
 
 void EnemyBeatCounter::Start() {
-  StartFresh(static_cast<int>(GetScene().FindObjectsOfType<EnemyFight>().size()));
+  StartFresh(GetScene(), static_cast<int>(GetScene().FindObjectsOfType<EnemyFight>().size()));
 }
 
-void EnemyBeatCounter::StartFresh(int enemyCount) {
-  tot = enemyCount;
-  current = 0;
+void EnemyBeatCounter::StartFresh(engine::Scene& scene, int enemyCount) {
+  scene.SharedState<Counts>() = Counts{enemyCount, 0};
 }
 
-void EnemyBeatCounter::Add() { current += 1; }
+void EnemyBeatCounter::Add() { GetScene().SharedState<Counts>().current += 1; }
 
-float EnemyBeatCounter::Score() {
-  return tot != 0 ? static_cast<float>(current) / static_cast<float>(tot) : 0.0f;
+float EnemyBeatCounter::Score(const engine::Scene& scene) {
+  const Counts* counts = scene.FindSharedState<Counts>();
+  return counts && counts->tot != 0 ? static_cast<float>(counts->current) / static_cast<float>(counts->tot) : 0.0f;
+}
+
+int EnemyBeatCounter::Beaten(const engine::Scene& scene) {
+  const Counts* counts = scene.FindSharedState<Counts>();
+  return counts ? counts->current : 0;
 }
 
 void EnemyBeatCounter::Reflect(engine::TypeBuilder<EnemyBeatCounter>& type) {

@@ -1,6 +1,7 @@
 // EnemyBeatCounter: counts the level's roadside enemies when it starts and how many have
-// been beaten since; the score section reads the share. The counts are class-wide and
-// live on between levels until the next counter starts.
+// been beaten since; the score section reads the share. The counts are the scene's, shared
+// by every counter in it, and live on between the levels loaded into it until the next
+// counter starts.
 #pragma once
 
 #include "engine/scene/component.h"
@@ -13,15 +14,18 @@ class EnemyBeatCounter : public engine::Component {
   void Add();
 
   // Beaten / counted, not clamped; 0 for a level without roadside enemies.
-  static float Score();
+  static float Score(const engine::Scene& scene);
   // The beaten count (for the autoplay report).
-  static int Beaten() { return current; }
-  // Starts the counts afresh, as a counter does when it starts.
-  static void StartFresh(int enemyCount);
+  static int Beaten(const engine::Scene& scene);
+  // Starts the scene's counts afresh, as a counter does when it starts.
+  static void StartFresh(engine::Scene& scene, int enemyCount);
 
   static void Reflect(engine::TypeBuilder<EnemyBeatCounter>& type);
 
  private:
-  static inline int tot = 0;
-  static inline int current = 0;
+  // The scene's state; a scene no counter has started in has counted and beaten nothing.
+  struct Counts {
+    int tot = 0;
+    int current = 0;
+  };
 };

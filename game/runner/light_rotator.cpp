@@ -17,16 +17,19 @@ void LightRotator::Start() {
     return;
   }
   mainLight = light->GetTransform();
-  if (initialized) {
-    SetYaw(*mainLight, startRot);
+  CapturedLight& captured = GetScene().SharedState<CapturedLight>();
+  if (captured.initialized) {
+    SetYaw(*mainLight, captured.startRot);
   } else {
-    initialized = true;
-    startRot = mainLight->EulerAngles().y;
+    captured.initialized = true;
+    captured.startRot = mainLight->EulerAngles().y;
   }
 }
 
 void LightRotator::Update() {
-  if (engine::Transform* light = mainLight.Get()) SetYaw(*light, startRot + GetTransform().EulerAngles().y);
+  engine::Transform* light = mainLight.Get();
+  if (!light) return;
+  SetYaw(*light, GetScene().SharedState<CapturedLight>().startRot + GetTransform().EulerAngles().y);
 }
 
 // No designer fields: it finds the light by its tag.

@@ -1,6 +1,7 @@
 // LightRotator: turns the main light with whatever object carries it, so the light keeps
 // its angle to the level as the track turns. The light's first yaw is captured once per
-// application run, so every later level starts from the same light.
+// scene (the game keeps one for its whole run), so every later level loaded into it starts
+// from the same light.
 #pragma once
 
 #include "engine/scene/component.h"
@@ -11,15 +12,16 @@ class LightRotator : public engine::Component {
   void Start() override;
   void Update() override;
 
-  // Forgets the captured yaw, as a new application run does (tests start one per case).
-  static void ResetApplicationRun() { initialized = false; }
-
   static void Reflect(engine::TypeBuilder<LightRotator>& type);
 
  private:
   static float SetYaw(engine::Transform& t, float yaw);
 
+  // The scene's state: the yaw the first rotator to start found on the light.
+  struct CapturedLight {
+    float startRot = 0.0f;
+    bool initialized = false;
+  };
+
   engine::Ref<engine::Transform> mainLight;
-  static inline float startRot = 0.0f;
-  static inline bool initialized = false;
 };

@@ -44,12 +44,6 @@ class RecordingHaptics final : public engine::HapticsBackend {
   std::vector<std::string>* journal;
 };
 
-// Sets Score to beaten / counted the way a level does.
-void SetScore(int beaten, int counted) {
-  EnemyBeatCounter::StartFresh(counted);
-  for (int i = 0; i < beaten; ++i) EnemyBeatCounter().Add();
-}
-
 class ScoreSectionTest : public ::testing::Test {
  protected:
   static constexpr float FRAME = 0.02f;
@@ -71,6 +65,7 @@ class ScoreSectionTest : public ::testing::Test {
   FightingStyle kick;
 
   engine::GameObject* level = nullptr;
+  EnemyBeatCounter* counter = nullptr;  // on the level, as in a level's data
   ScoreSection* section = nullptr;
   engine::Transform* runway = nullptr;
   engine::Transform* enemy = nullptr;
@@ -86,7 +81,6 @@ class ScoreSectionTest : public ::testing::Test {
   std::vector<engine::Transform*> markers;
 
   void SetUp() override {
-    SetScore(0, 0);
     vibrationOn.SetValue(true);
     energy.SetValue(0.0f);
     tile.SetValue(-1);
@@ -111,6 +105,7 @@ class ScoreSectionTest : public ::testing::Test {
     target->SetPosition({0, 0, -2});
 
     level = &scene.CreateObject("Level");
+    counter = &level->AddComponent<EnemyBeatCounter>();
     engine::GameObject& sectionObject = scene.CreateObject("ScoreSection", &level->GetTransform());
     section = &sectionObject.AddComponent<ScoreSection>();
     runway = &scene.CreateObject("Runway", &sectionObject.GetTransform()).GetTransform();
@@ -146,6 +141,11 @@ class ScoreSectionTest : public ::testing::Test {
     driver.Step(FRAME);
   }
 
+  // Sets Score to beaten / counted the way a level does.
+  void SetScore(int beaten, int counted) {
+    EnemyBeatCounter::StartFresh(scene, counted);
+    for (int i = 0; i < beaten; ++i) counter->Add();
+  }
   // Steps until the end channel is raised; false when it never is.
   bool RunToEnd(float dt = FRAME, int maxFrames = 20000) {
     for (int i = 0; i < maxFrames && ends == 0; ++i) driver.Step(dt);

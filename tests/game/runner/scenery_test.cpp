@@ -99,34 +99,46 @@ TEST(DrinkFloatingJobControllerTest, FloatsEveryDrinkInPhaseWithOneJob) {
   }
 }
 
-TEST(LightRotatorTest, TurnsTheLightWithItsObjectFromTheFirstCapturedYaw) {
-  LightRotator::ResetApplicationRun();
-  {
-    engine::FrameDriver driver;
-    engine::Scene& scene = driver.GetScene();
-    engine::GameObject& light = scene.CreateObject("Sun");
-    light.SetTag("MainLight");
-    light.GetTransform().SetEulerAngles({50, 30, 0});
-    engine::GameObject& level = scene.CreateObject("Level");
-    level.AddComponent<LightRotator>();
-    driver.Step(0.1f);
-    level.GetTransform().SetEulerAngles({0, 90, 0});
-    driver.Step(0.1f);
-    EXPECT_NEAR(light.GetTransform().EulerAngles().y, 120.0f, 1e-3f);
-    EXPECT_NEAR(light.GetTransform().EulerAngles().x, 50.0f, 1e-3f);
-  }
-  {
-    // The next level: its light starts turned, and goes back to the first captured yaw.
-    engine::FrameDriver driver;
-    engine::Scene& scene = driver.GetScene();
-    engine::GameObject& light = scene.CreateObject("Sun");
-    light.SetTag("MainLight");
-    light.GetTransform().SetEulerAngles({50, 200, 0});
-    scene.CreateObject("Level").AddComponent<LightRotator>();
-    driver.Step(0.1f);
-    EXPECT_NEAR(light.GetTransform().EulerAngles().y, 30.0f, 1e-3f);
-  }
-  LightRotator::ResetApplicationRun();
+// Loads a level into the driver's scene: a main light at `yaw` and a level with a rotator,
+// started.
+engine::GameObject& LoadLitLevel(engine::FrameDriver& driver, float yaw) {
+  engine::Scene& scene = driver.GetScene();
+  engine::GameObject& level = scene.CreateObject("Level");
+  engine::GameObject& light = scene.CreateObject("Sun");
+  light.SetTag("MainLight");
+  light.GetTransform().SetEulerAngles({50, yaw, 0});
+  level.AddComponent<LightRotator>();
+  driver.Step(0.1f);
+  return level;
+}
+
+float LightYaw(engine::FrameDriver& driver) {
+  return driver.GetScene().FindWithTag("MainLight")->GetTransform().EulerAngles().y;
+}
+
+TEST(LightRotatorTest, TurnsTheLightWithItsObjectFromTheYawFirstCapturedInItsScene) {
+  engine::FrameDriver driver;
+  engine::GameObject& first = LoadLitLevel(driver, 30);
+  first.GetTransform().SetEulerAngles({0, 90, 0});
+  driver.Step(0.1f);
+  EXPECT_NEAR(LightYaw(driver), 120.0f, 1e-3f);
+  EXPECT_NEAR(driver.GetScene().FindWithTag("MainLight")->GetTransform().EulerAngles().x, 50.0f, 1e-3f);
+
+  // The next level loaded into the same scene: its light starts turned, and goes back to the
+  // first captured yaw.
+  driver.GetScene().DestroyNonPersistent();
+  driver.Step(0.1f);
+  LoadLitLevel(driver, 200);
+  EXPECT_NEAR(LightYaw(driver), 30.0f, 1e-3f);
+
+  // A fresh scene is a fresh run: it captures its own light, and the first keeps its yaw.
+  engine::FrameDriver other;
+  LoadLitLevel(other, 150);
+  EXPECT_NEAR(LightYaw(other), 150.0f, 1e-3f);
+  driver.GetScene().DestroyNonPersistent();
+  driver.Step(0.1f);
+  LoadLitLevel(driver, 75);
+  EXPECT_NEAR(LightYaw(driver), 30.0f, 1e-3f);
 }
 
 TEST(LightRotatorTest, WithoutAMainLightItDisablesItself) {
