@@ -3,10 +3,14 @@
 #include "engine/types/json.h"
 
 ValueRefLink LoadValueRefLink(const engine::Json& json, const engine::TypeInfo& variableType,
-                              const engine::TypeInfo& constantType, engine::LoadContext& ctx) {
+                              const engine::TypeInfo& constantType, const engine::ValueType& inlineType,
+                              void* inlineValue, engine::LoadContext& ctx) {
   // An object with one "variable" or "constant" key is a reference; an inline value of a
   // record type is also an object, but never with only such a key.
-  if (!json.is_object() || json.size() != 1 || !(json.contains("variable") || json.contains("constant"))) return {};
+  if (!json.is_object() || json.size() != 1 || !(json.contains("variable") || json.contains("constant"))) {
+    inlineType.Load(json, inlineValue, ctx);
+    return {};
+  }
   const bool variable = json.contains("variable");
   const char* key = variable ? "variable" : "constant";
   const ValueRefLink::Kind kind = variable ? ValueRefLink::Kind::Variable : ValueRefLink::Kind::Constant;

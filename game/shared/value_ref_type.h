@@ -14,8 +14,10 @@ struct ValueRefLink {
   engine::ObjectHandle asset;  // null for a reference set to no asset ("variable": null)
 };
 
+// Reads a link, or else the inline value into `inlineValue` (of type `inlineType`).
 ValueRefLink LoadValueRefLink(const engine::Json& json, const engine::TypeInfo& variableType,
-                              const engine::TypeInfo& constantType, engine::LoadContext& ctx);
+                              const engine::TypeInfo& constantType, const engine::ValueType& inlineType,
+                              void* inlineValue, engine::LoadContext& ctx);
 void SaveValueRefLink(ValueRefLink::Kind kind, engine::ObjectHandle asset, engine::Json& out, engine::SaveContext& ctx);
 
 template <class T>
@@ -40,21 +42,20 @@ class ValueRefValueType final : public engine::TypedValueType<ValueRef<T>> {
 
   void Load(const engine::Json& json, void* value, engine::LoadContext& ctx) const override {
     ValueRef<T>& ref = this->As(value);
-    const ValueRefLink link =
-        LoadValueRefLink(json, engine::TypeOf<SharedVariable<T>>(), engine::TypeOf<SharedConstant<T>>(), ctx);
+    Value inlineValue{};
+    const ValueRefLink link = LoadValueRefLink(json, engine::TypeOf<SharedVariable<T>>(),
+                                               engine::TypeOf<SharedConstant<T>>(),
+                                               engine::ValueTypeOf<Value>(), &inlineValue, ctx);
     switch (link.kind) {
       case ValueRefLink::Kind::Variable:
         return ref.SetVariable(engine::Ref<SharedVariable<T>>::FromHandle(link.asset));
       case ValueRefLink::Kind::Constant:
         return ref.SetConstant(engine::Ref<SharedConstant<T>>::FromHandle(link.asset));
+      case ValueRefLink::Kind::Inline:
+        return ref.SetInline(std::move(inlineValue));
       case ValueRefLink::Kind::Invalid:
         return;
-      case ValueRefLink::Kind::Inline:
-        break;
     }
-    Value inlineValue{};
-    engine::ValueTypeOf<Value>().Load(json, &inlineValue, ctx);
-    ref.SetInline(std::move(inlineValue));
   }
 
   bool HasRefs() const override { return true; }
