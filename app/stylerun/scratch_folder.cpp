@@ -18,7 +18,13 @@ namespace app {
 
 namespace {
 
-std::string Quoted(const std::filesystem::path& p) { return "\"" + p.string() + "\""; }
+std::string Quoted(const std::filesystem::path& p) {
+  // Appended rather than '"' + string: GCC 12 warns falsely (-Wrestrict) on that form when optimising.
+  std::string quoted(1, '"');
+  quoted += p.string();
+  quoted += '"';
+  return quoted;
+}
 
 // mkdtemp's six random characters after the prefix: the test folders and anything else that
 // only starts the same way are not ours.

@@ -18,7 +18,11 @@ using test::TempFolder;
 namespace {
 
 // Records of every length up to a few hundred bytes, each starting with its own tag.
-std::string RecordNumber(int i) { return std::string(1, static_cast<char>('A' + i % 26)) + std::string(i % 300, 'x'); }
+std::string RecordNumber(int i) {
+  std::string record(1, static_cast<char>('A' + i % 26));
+  record.append(i % 300, 'x');
+  return record;
+}
 
 TEST(MappedRecordFileTest, ClosingLeavesExactlyTheRecordsAppendedAcrossGrowth) {
   TempFolder folder;
