@@ -9,6 +9,7 @@
 #include "engine/data/template.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/type_builder.h"
+#include "engine/types/json.h"
 #include "support/ratio_report.h"
 
 namespace {

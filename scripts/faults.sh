@@ -14,7 +14,7 @@ KILLS=200
 [ "${1:-}" = "--short" ] && KILLS=50
 BUILD_DIR=${BUILD_DIR:-build-test}
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
-  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSTYLERUN_SANITIZE=ON -DSTYLERUN_BENCH=OFF >/dev/null
+  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSTYLERUN_SANITIZE=ON -DSTYLERUN_BENCH=ON >/dev/null
 fi
 cmake --build "$BUILD_DIR" --target stylerun engine_tests >/dev/null
 GAME="$BUILD_DIR/app/stylerun/stylerun"
