@@ -1,0 +1,42 @@
+#!/bin/sh
+# The web harness's tests: the packer's own tests, then the fixture program (a tiny WebGL 2
+# program, tests/web/fixture) built with emcc, packed with web-pack.mjs and driven in headless
+# chromium by web-test.mjs, once as it is and once misbehaving on purpose, where each of the
+# harness's guards must fail. scripts/setup-web-browser.sh (as root) installs what it needs.
+#
+#   scripts/web-test.sh     screenshots and logs under build-web/web-test/
+set -eu
+
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+OUT="$ROOT/build-web/web-test"
+FIXTURE="$ROOT/tests/web/fixture"
+# emscripten 3.1.6 runs its JavaScript tools with this machine's node, which finds the
+# packaged modules (acorn) only here.
+export NODE_PATH=/usr/share/nodejs
+
+for tool in emcc node /usr/bin/chromium; do
+  command -v "$tool" >/dev/null || { echo "web-test: no $tool: run scripts/setup-web-browser.sh as root" >&2; exit 1; }
+done
+rm -rf "$OUT"
+mkdir -p "$OUT"
+
+echo "web-test: the packer"
+node --test "$ROOT/tests/web/web_pack_test.mjs" >"$OUT/web-pack-test.log" 2>&1 || { cat "$OUT/web-pack-test.log" >&2; exit 1; }
+grep -E '^# (pass|fail)' "$OUT/web-pack-test.log"
+
+echo "web-test: the fixture with emcc"
+emcc -O2 -std=c++20 -Wall -Wextra -Werror "$FIXTURE/fixture.cpp" -o "$OUT/fixture.js" \
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 \
+  -sEXPORTED_RUNTIME_METHODS=FS -sMINIFY_HTML=0
+node "$ROOT/scripts/web-pack.mjs" --js "$OUT/fixture.js" --wasm "$OUT/fixture.wasm" --data "$FIXTURE/data" \
+  --out "$OUT/fixture.html" --title "stylerun fixture"
+cat "$OUT/fixture.js" "$FIXTURE/misbehaving.js" >"$OUT/misbehaving.js"
+node "$ROOT/scripts/web-pack.mjs" --js "$OUT/misbehaving.js" --wasm "$OUT/fixture.wasm" --data "$FIXTURE/data" \
+  --out "$OUT/misbehaving.html" --title "stylerun fixture, misbehaving" >/dev/null
+
+status=0
+echo "web-test: the fixture in chromium"
+node "$ROOT/scripts/web-test.mjs" "$FIXTURE/checks.mjs" "$OUT/fixture.html" --out "$OUT/fixture" || status=1
+echo "web-test: the harness's guards on a misbehaving page"
+node "$ROOT/scripts/web-test.mjs" "$FIXTURE/misbehaving_checks.mjs" "$OUT/misbehaving.html" --out "$OUT/misbehaving" || status=1
+exit $status
