@@ -35,5 +35,6 @@ int Types(const std::vector<std::string>& args);
 int Format(const std::vector<std::string>& args);
 int Preview(const std::vector<std::string>& args);
 int Playtest(const std::vector<std::string>& args);
+int FontAtlasCommand(const std::vector<std::string>& args);
 
 }  // namespace tool

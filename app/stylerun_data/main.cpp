@@ -62,6 +62,14 @@ const char* USAGE =
     "                        --compare marks what moved against an older summary. Exit\n"
     "                        status 1 when runs could not be played.\n"
     "\n"
+    "  font-atlas DATA_DIR OUT.fontatlas [--sources DIR ...] [--latin1] [--font FILE]\n"
+    "                        bake the glyph atlas of the font (default DejaVu Sans) for a\n"
+    "                        build that does not ship the font file, as FontAtlas::LoadBaked\n"
+    "                        reads it: only the characters of DATA_DIR's JSON strings, of the\n"
+    "                        string literals of the C++ sources below each DIR, and of\n"
+    "                        formatted numbers (--latin1: all of ASCII and Latin-1, as the\n"
+    "                        desktop bakes). Prints the characters baked.\n"
+    "\n"
     "  --help                show this text\n";
 
 }  // namespace
@@ -86,6 +94,7 @@ int main(int argc, char** argv) {
   if (command == "types") return tool::Types(args);
   if (command == "format") return tool::Format(args);
   if (command == "preview") return tool::Preview(args);
+  if (command == "font-atlas") return tool::FontAtlasCommand(args);
   if (command == "playtest") return tool::Playtest(args);
   std::fprintf(stderr, "stylerun-data: unknown command \"%s\"\n\n%s", command.c_str(), USAGE);
   return tool::EXIT_USAGE;

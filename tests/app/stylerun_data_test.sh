@@ -47,6 +47,18 @@ check "validate a folder named like a data file" 1 $?
   { echo "FAIL: unexpected validate output: $out"; fail=1; }
 rmdir "$scratch/levels/level-02.json"
 
+# The font atlas of a folder's characters: its strings (names of types, assets and objects
+# among them), its sources' literals (W and é only there), and the digits.
+mkdir -p "$scratch/src"
+echo 'auto s = "Wé";' >"$scratch/src/label.cpp"
+out=$("$TOOL" font-atlas "$scratch" "$scratch/atlas.fontatlas" --sources "$scratch/src" 2>/dev/null)
+check "font-atlas" 0 $?
+[ "$out" = '47 characters:  %+,-./0123456789<>?DLMOSTWabcdeghijklmnprstuvé' ] || { echo "FAIL: unexpected font-atlas output: $out"; fail=1; }
+[ -s "$scratch/atlas.fontatlas" ] || { echo "FAIL: font-atlas wrote no atlas"; fail=1; }
+"$TOOL" font-atlas "$scratch" "$scratch/atlas.fontatlas" --sources "$scratch/none" >/dev/null 2>&1
+check "font-atlas with a missing source folder" 2 $?
+rm -r "$scratch/src" "$scratch/atlas.fontatlas"
+
 # A value a float cannot hold is refused, and format writes nothing rather than change it.
 echo '{"type": "Template", "root": {"name": "Level", "position": [1e300, -0.1, 6]}}' >"$scratch/levels/level-01.json"
 before=$(cat "$scratch/levels/level-01.json")
