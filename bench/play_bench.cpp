@@ -16,8 +16,8 @@
 
 #include "app/stylerun/autoplay_bot.h"
 #include "app/stylerun/game_session.h"
-#include "app/stylerun/mode_setup.h"
 #include "app/stylerun/scratch_folder.h"
+#include "app/stylerun/session_setup.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene.h"
 #include "game/levels/level_loader_async.h"

@@ -1,28 +1,16 @@
-// What the game's modes set up alike from the command line: the session's settings, the
-// session with a display, the report of its boot, and the frame of the modes off the clock.
+// What the desktop's modes with a display set up alike: the session with its SDL window and
+// GL renderer (with what session_setup.h has for every mode).
 #pragma once
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "app/stylerun/game_session.h"
-#include "app/stylerun/options.h"
+#include "app/stylerun/session_setup.h"
 #include "engine/audio/audio_backend.h"
 #include "engine/sdl/window.h"
 
 namespace app {
-
-class ScratchFolder;
-
-// The step of the modes that do not follow the wall clock (the bot, the screenshot): one
-// frame at 60 a second.
-constexpr float FIXED_FRAME_TIME = 1.0f / 60.0f;
-
-// With a `scratch` folder, the preferences (unless the command line names a file) and the
-// analytics log go there, out of the player's own files.
-SessionSettings SettingsFrom(const Options& options, const std::filesystem::path& program,
-                             const ScratchFolder* scratch);
 
 // The session with its window and GL renderer. Declared in this order so that the session
 // (and the renderer in it) goes first, while the window's context is still there.
@@ -38,9 +26,5 @@ struct DisplayedGame {
 // may still have failed to boot: see its Problems().
 DisplayedGame StartWithDisplay(const engine::WindowSettings& window, const SessionSettings& settings,
                                std::unique_ptr<engine::AudioBackend> audio);
-
-// Prints every problem the session met while booting, one a line on stderr; true when it
-// booted all the same.
-bool ReportBoot(const GameSession& session);
 
 }  // namespace app

@@ -3,74 +3,15 @@
 
 #include "app/stylerun/game_modes.h"
 #include "app/stylerun/game_session.h"
+#include "app/stylerun/input_feed.h"
 #include "app/stylerun/mode_setup.h"
 #include "app/stylerun/reloader.h"
 #include "app/stylerun/run_recorder.h"
 #include "engine/sdl/sdl_audio_backend.h"
-#include "engine/input/mouse_touch_source.h"
-#include "engine/input/platform_touch_source.h"
-#include "engine/input/touch_input.h"
-#include "engine/ui/interface_system.h"
 #include "engine/setup/screen_size.h"
 #include "engine/sdl/window.h"
 
 namespace app {
-
-namespace {
-
-// Hands one pump of window events to the touch layer and the interface layer.
-class InputFeed {
- public:
-  InputFeed(engine::Services& services, RunRecorder* recorder)
-      : recorder_(recorder),
-        input_(services.Get<engine::TouchInput>()),
-        ui_(services.Get<engine::InterfaceSystem>()),
-        mouse_(input_.AddSource<engine::MouseTouchSource>()),
-        fingers_(input_.AddSource<engine::PlatformTouchSource>()) {}
-
-  void Feed(const engine::WindowEvents& events) {
-    const engine::MouseState& m = events.mouse;
-    // The mouse is the finger on a desktop: steering sees a held left button as a touch.
-    mouse_.Update(m.position, m.leftDown && (m.inGameArea || !m.leftPressed));
-    if (m.leftPressed && m.inGameArea) PointerDown(m.position);
-    if (m.leftReleased) PointerUp(m.position);
-    for (const engine::FingerEvent& f : events.fingers) {
-      int id = static_cast<int>(f.fingerId);
-      switch (f.phase) {
-        case engine::FingerPhase::Down:
-          fingers_.FingerDown(id, f.position);
-          PointerDown(f.position);
-          break;
-        case engine::FingerPhase::Move:
-          fingers_.FingerMotion(id, f.position);
-          break;
-        case engine::FingerPhase::Up:
-          fingers_.FingerUp(id, f.position);
-          PointerUp(f.position);
-          break;
-      }
-    }
-  }
-
- private:
-  // Presses on the interface act at once, outside the touch layer: a recording keeps them.
-  void PointerDown(engine::Vec2 position) {
-    if (recorder_) recorder_->PointerDown(position);
-    ui_.PointerDown(position);
-  }
-  void PointerUp(engine::Vec2 position) {
-    if (recorder_) recorder_->PointerUp(position);
-    ui_.PointerUp(position);
-  }
-
-  RunRecorder* recorder_;
-  engine::TouchInput& input_;
-  engine::InterfaceSystem& ui_;
-  engine::MouseTouchSource& mouse_;
-  engine::PlatformTouchSource& fingers_;
-};
-
-}  // namespace
 
 int RunWindowed(const Options& options, const std::filesystem::path& program) {
   SessionSettings settings = SettingsFrom(options, program, nullptr);

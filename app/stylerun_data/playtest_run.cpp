@@ -4,7 +4,7 @@
 
 #include "app/stylerun/autoplay_bot.h"
 #include "app/stylerun/game_session.h"
-#include "app/stylerun/mode_setup.h"
+#include "app/stylerun/session_setup.h"
 #include "app/stylerun_data/playtest_observer.h"
 #include "engine/core/log.h"
 #include "engine/types/json.h"

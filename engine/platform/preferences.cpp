@@ -286,6 +286,7 @@ bool Preferences::Save() {
     ::close(dir);
   }
   dirty_ = false;
+  if (saved_) saved_(text);
   return true;
 }
 

@@ -50,6 +50,9 @@ class Preferences final : public EngineModule {
   // old file stays.
   bool Save();
   void Shutdown() override { Save(); }
+  // Hears the whole text of every save that reached the file, once it is in place: where
+  // files do not outlive the program (a web page's), the platform keeps a copy of its own.
+  void OnSaved(std::function<void(const std::string& text)> listener) { saved_ = std::move(listener); }
 
  private:
   void Load();
@@ -69,6 +72,7 @@ class Preferences final : public EngineModule {
   bool dirty_ = false;
   // Why the file must not be replaced; empty when saving may replace it.
   std::string keepOut_;
+  std::function<void(const std::string&)> saved_;
 };
 
 }  // namespace engine

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "engine/render/letterbox.h"
-#include "engine/sdl/window_events.h"
+#include "engine/input/window_events.h"
 
 struct SDL_Window;
 

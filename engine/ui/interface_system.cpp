@@ -93,4 +93,10 @@ void InterfaceSystem::PointerUp(Vec2 screenPoint) {
   }
 }
 
+void InterfaceSystem::PointerCancel() {
+  Button* button = pressed_.Get();
+  pressed_.Reset();
+  if (button) button->Cancel();
+}
+
 }  // namespace engine

@@ -35,6 +35,8 @@ class InterfaceSystem final : public EngineModule {
   void PointerDown(Vec2 screenPoint);
   // Releases the pressed button: a click when the point is still over it.
   void PointerUp(Vec2 screenPoint);
+  // Lets the pressed button go without a click: the platform took the finger away.
+  void PointerCancel();
 
   // The live graphics on enabled screen-space canvases, bottom first: lower canvas order
   // first, then earlier in the hierarchy. What the renderer draws, in its order.

@@ -254,6 +254,29 @@ TEST_F(PreferencesTest, AFailedSaveLeavesTheOldFileAndIsTriedAgain) {
   EXPECT_EQ(Preferences(file).GetInt("LevelIndex"), 2);
 }
 
+// The save hook hears exactly what reached the file, and only saves that did.
+TEST_F(PreferencesTest, TheSaveHookHearsTheTextOfEachSaveThatReachedTheFile) {
+  Preferences prefs(file);
+  std::vector<std::string> heard;
+  prefs.OnSaved([&](const std::string& text) { heard.push_back(text); });
+  prefs.SetInt("LevelIndex", 3);
+  EXPECT_TRUE(prefs.Save());
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_EQ(heard[0], TempFolder::Read(file));
+  EXPECT_TRUE(prefs.Save());  // nothing changed: nothing written, nothing heard
+  EXPECT_EQ(heard.size(), 1u);
+  prefs.SetInt("LevelIndex", 4);
+  std::filesystem::create_directory(folder / "stylerun/preferences.json.tmp");  // blocks the temporary file
+  EXPECT_FALSE(prefs.Save());
+  EXPECT_EQ(heard.size(), 1u);
+  std::filesystem::remove(folder / "stylerun/preferences.json.tmp");
+  prefs.DeleteKey("LevelIndex");
+  EXPECT_TRUE(prefs.Save());
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_EQ(heard[1], "{}\n");
+  EXPECT_EQ(TempFolder::Read(file), "{}\n");
+}
+
 TEST_F(PreferencesTest, TheDefaultFileIsInTheUsersDataFolderAndTheDriverSavesAtShutdown) {
   const char* old = std::getenv("XDG_DATA_HOME");
   std::string saved = old ? old : "";

@@ -98,6 +98,21 @@ TEST_F(PointerTest, PointerDownAndUpPressAndClickTheButtonUnderThem) {
   (void)caption;
 }
 
+TEST_F(PointerTest, ACancelledPressLetsTheButtonGoWithoutAClick) {
+  engine::Button& button = panel.GetGameObject().AddComponent<engine::Button>();
+  int clicks = 0;
+  button.AddClickListener([&] { ++clicks; });
+  ui.PointerDown({540, 960});
+  ui.PointerCancel();
+  EXPECT_EQ(button.State(), engine::SelectionState::Normal);
+  ui.PointerUp({540, 960});  // the finger the platform took away comes back up over it
+  EXPECT_EQ(clicks, 0);
+  ui.PointerCancel();  // nothing pressed
+  ui.PointerDown({540, 960});
+  ui.PointerUp({540, 960});
+  EXPECT_EQ(clicks, 1);
+}
+
 }  // namespace
 
 namespace {

@@ -1,7 +1,8 @@
-// What a window reports from one pump of its events, as plain values the app hands to the
-// input layer: whether to quit, whether the game area changed, the debug key, the mouse (the
-// finger on a desktop) and the touches. Positions are game-area pixels from its bottom-left corner
-// (see letterbox.h); they may lie outside the area, over a bar.
+// What a window (the desktop's SDL window, the page's canvas) reports from one pump of its
+// events, as plain values the app hands to the input layer: whether to quit, whether the game
+// area changed, the debug key, the mouse (the finger on a desktop) and the touches. Positions
+// are game-area pixels from its bottom-left corner (see engine/render/letterbox.h); they may
+// lie outside the area, over a bar.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +20,8 @@ struct MouseState {
   bool leftReleased = false;  // went up during this pump
 };
 
-enum class FingerPhase { Down, Move, Up };
+// Cancel: the platform took the finger away (a browser's system gesture); SDL never reports it.
+enum class FingerPhase { Down, Move, Up, Cancel };
 
 struct FingerEvent {
   int64_t fingerId = 0;

@@ -1,0 +1,134 @@
+// stylerun in a browser: the game on the page's canvas (#canvas), played with touches or the
+// mouse, its sound through the browser from the first touch on, its progress in the
+// browser's local storage, its data from the page's /data folder (which the page writes
+// before main runs). One frame each animation frame, in the desktop window's order: events,
+// the screen size when it changed, input, the step. "?autoplay=1&seed=N" has the bot play
+// on the canvas instead, printing the desktop's lines to the console (page_options.h), and
+// ends the program with the desktop's exit code.
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/stylerun/autoplay_run.h"
+#include "app/stylerun/game_session.h"
+#include "app/stylerun/input_feed.h"
+#include "app/stylerun/page_options.h"
+#include "app/stylerun/scratch_folder.h"
+#include "app/stylerun/session_setup.h"
+#include "engine/core/log.h"
+#include "engine/platform/preferences.h"
+#include "engine/platform/user_data.h"
+#include "engine/render/gl/gl_render_backend.h"
+#include "engine/setup/screen_size.h"
+#include "engine/web/web_audio_backend.h"
+#include "engine/web/web_canvas.h"
+#include "engine/web/web_storage.h"
+
+namespace {
+
+constexpr const char* CANVAS = "#canvas";
+constexpr const char* PREFERENCES_KEY = "stylerun/preferences.json";
+// A frame that comes late (a background tab, a stall) is one slow frame, not a leap of seconds.
+constexpr double LONGEST_FRAME_SECONDS = 0.1;
+
+// Everything the frames use. main returns into the browser's loop and never comes back, so
+// this lives on the heap for the page's lifetime.
+struct WebGame {
+  std::unique_ptr<engine::WebCanvas> canvas;
+  std::unique_ptr<app::ScratchFolder> scratch;  // the bot's: out of the player's progress
+  std::unique_ptr<engine::WebStorage> storage;  // the player's progress; none for the bot
+  std::unique_ptr<app::GameSession> session;
+  std::unique_ptr<app::InputFeed> feed;         // none for the bot
+  std::unique_ptr<app::AutoplayRun> autoplay;
+  double lastMilliseconds = 0.0;
+};
+
+WebGame* game = nullptr;
+
+void Frame() {
+  app::GameSession& session = *game->session;
+  const engine::WindowEvents& events = game->canvas->PumpEvents();
+  engine::Services& services = session.Driver().GetServices();
+  if (events.resized) engine::ApplyScreenSize(services, game->canvas->GetLetterbox());
+  if (game->autoplay) {
+    if (game->autoplay->Going()) {
+      game->autoplay->BeforeFrame();
+      session.Step(app::FIXED_FRAME_TIME);
+      return;
+    }
+    session.Quit();
+    // The desktop's exit code, for the page's Module.onExit (a browser test waits for it).
+    emscripten_force_exit(game->autoplay->Finish());
+    return;
+  }
+  game->feed->Feed(events);
+  double now = emscripten_get_now();
+  double seconds = std::min((now - game->lastMilliseconds) / 1000.0, LONGEST_FRAME_SECONDS);
+  game->lastMilliseconds = now;
+  session.Step(static_cast<float>(seconds));
+}
+
+// A page that goes to the background may never come back (a phone closes it unasked): the
+// progress is saved then, as the desktop saves when the window closes.
+int OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+  if (event->hidden && game && game->session) game->session->Driver().GetServices().Get<engine::Preferences>().Save();
+  return EM_FALSE;
+}
+
+}  // namespace
+
+int main() {
+  std::string error;
+  std::optional<app::Options> options = app::OptionsFromQuery(emscripten_run_script_string("location.search"), error);
+  if (!options) {
+    std::fprintf(stderr, "stylerun: %s\n", error.c_str());
+    return 2;
+  }
+  if (!options->verbose) engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+  game = new WebGame();
+  if (options->autoplay) game->scratch = std::make_unique<app::ScratchFolder>();
+  app::SessionSettings settings = app::SettingsFrom(*options, app::PAGE_DATA_DIR, game->scratch.get());
+  settings.jobWorkers = 0;  // no threads on the page
+  if (!game->scratch) {
+    settings.preferencesFile = engine::UserDataFolder() / engine::Preferences::FILE_NAME;
+    game->storage = std::make_unique<engine::WebStorage>(PREFERENCES_KEY, settings.preferencesFile);
+    game->storage->Restore();
+  }
+
+  game->canvas = engine::WebCanvas::Open(CANVAS, &error);
+  if (!game->canvas) {
+    std::fprintf(stderr, "stylerun: %s\n", error.c_str());
+    return 1;
+  }
+  engine::GlRenderSettings look;
+  look.dataFolder = settings.dataDir;
+  std::unique_ptr<engine::GlRenderBackend> renderer = engine::GlRenderBackend::Create(look, &error);
+  if (!renderer) {
+    std::fprintf(stderr, "stylerun: cannot draw: %s\n", error.c_str());
+    return 1;
+  }
+  auto audio = std::make_unique<engine::WebAudioBackend>();
+  engine::WebAudioBackend& sound = *audio;
+  game->canvas->OnGesture([&sound] { sound.OnGesture(); });
+  game->session = std::make_unique<app::GameSession>(settings, std::move(renderer), std::move(audio));
+  if (!app::ReportBoot(*game->session)) return 1;
+  engine::Services& services = game->session->Driver().GetServices();
+  engine::ApplyScreenSize(services, game->canvas->GetLetterbox());
+  if (game->storage) {
+    services.Get<engine::Preferences>().OnSaved(
+        [storage = game->storage.get()](const std::string& text) { storage->Store(text); });
+  }
+  if (options->autoplay) {
+    game->autoplay = std::make_unique<app::AutoplayRun>(*game->session, options->levels, options->seed, nullptr);
+  } else {
+    game->feed = std::make_unique<app::InputFeed>(services, nullptr);
+  }
+  emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, &OnVisibility);
+  game->lastMilliseconds = emscripten_get_now();
+  emscripten_set_main_loop(&Frame, 0, 1);
+  return 0;
+}
