@@ -2,6 +2,8 @@
 
 #include <future>
 
+#include "app/stylerun/scratch_folder.h"
+#include "engine/platform/background.h"
 #include "engine/render/gl/gl_render_backend.h"
 
 namespace app {
@@ -12,7 +14,7 @@ DisplayedGame StartWithDisplay(const engine::WindowSettings& window, const Sessi
   // only this thread calls the window layer and GL; the session is this thread's afterwards.
   // The future joins the loader on every way out, an exception included.
   std::future<std::unique_ptr<GameSession>> loading =
-      std::async(std::launch::async, [&settings, audio = std::move(audio)]() mutable {
+      engine::StartInBackground([&settings, audio = std::move(audio)]() mutable {
         return std::make_unique<GameSession>(settings, nullptr, std::move(audio));
       });
   DisplayedGame game;

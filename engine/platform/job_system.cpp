@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "engine/platform/build_info.h"
+
 #ifdef __linux__
 #include <sched.h>
 #endif
@@ -37,6 +39,7 @@ void WaitForZero(std::atomic<int>& value) {
 }  // namespace
 
 int JobSystem::DefaultWorkerCount() {
+  if (!HasThreads()) return 0;
   int threads = static_cast<int>(std::thread::hardware_concurrency());
 #ifdef __linux__
   // A process held to some cores (taskset, a container's share) would otherwise spin a
@@ -47,7 +50,7 @@ int JobSystem::DefaultWorkerCount() {
   return std::clamp(threads - 1, 0, 7);
 }
 
-JobSystem::JobSystem(int workers) : workerCount_(std::max(workers, 0)) {}
+JobSystem::JobSystem(int workers) : workerCount_(HasThreads() ? std::max(workers, 0) : 0) {}
 
 JobSystem::~JobSystem() {
   {

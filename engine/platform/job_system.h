@@ -1,9 +1,9 @@
 // JobSystem: parallel work that is started and completed inside one call on the main thread,
 // so the frame never sees it half done. Work is cut into chunks; worker threads and the
-// calling thread take chunks until none is left. With no workers (one core) everything runs
-// on the calling thread, and work of one chunk or less never wakes a worker. The workers
-// start with the first job that has work for them, so a start (and a program that never
-// runs parallel work) makes no threads it does not need.
+// calling thread take chunks until none is left. With no workers (one core, or a build
+// without threads) everything runs on the calling thread, and work of one chunk or less never
+// wakes a worker. The workers start with the first job that has work for them, so a start
+// (and a program that never runs parallel work) makes no threads it does not need.
 //
 //   jobs.RunOnTransforms(drinks, [y, amplitude, t](int, TransformAccess& drink) {
 //     Vec3 p = drink.LocalPosition();
@@ -27,7 +27,8 @@ class JobSystem final : public EngineModule {
  public:
   static constexpr int DEFAULT_GRAIN = 256;
 
-  // One worker fewer than the hardware threads the process may run on (at most 7).
+  // One worker fewer than the hardware threads the process may run on (at most 7); none in
+  // a build without threads, which also ignores a count asked for.
   static int DefaultWorkerCount();
   explicit JobSystem(int workers = DefaultWorkerCount());
   ~JobSystem() override;

@@ -62,14 +62,18 @@ class Routine {
   struct promise_type;
   using Handle = std::coroutine_handle<promise_type>;
 
+  // A nested routine that ends hands back to the routine awaiting it by resuming it, and one
+  // that ends in its first step lets the awaiting routine go straight on. Neither returns a
+  // handle to resume: that would need tail calls, which the web build's WebAssembly lacks.
   struct FinalAwaiter {
     bool await_ready() const noexcept { return false; }
-    std::coroutine_handle<> await_suspend(Handle finished) noexcept;
+    void await_suspend(Handle finished) noexcept;
     void await_resume() const noexcept {}
   };
 
   struct promise_type {
-    std::coroutine_handle<> continuation;  // the routine waiting on this one, if nested
+    // The routine waiting on this one, if nested and past its first step.
+    std::coroutine_handle<> continuation;
 
     // Frames come from the routine frame pool (main thread only, as the scheduler is), so
     // starting a routine in a warm game does not go to the heap.
@@ -119,7 +123,7 @@ class Routine {
   // Awaiting a routine runs it as a nested step of the awaiting one, starting at once;
   // the awaiting routine continues in the same frame as the nested one ends.
   bool await_ready() const noexcept { return !handle_ || handle_.done(); }
-  std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+  bool await_suspend(Handle parent) noexcept;
   void await_resume() const noexcept {}
 
  private:

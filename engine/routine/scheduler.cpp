@@ -9,16 +9,25 @@
 
 namespace engine {
 
-std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle finished) noexcept {
-  promise_type& p = finished.promise();
-  if (p.continuation) return p.continuation;
-  Scheduler::Current().states_[currentRoutine.record].finished = true;
-  return std::noop_coroutine();
+void Routine::FinalAwaiter::await_suspend(Handle finished) noexcept {
+  // The awaiting routine's co_await destroys this frame: nothing here touches it after.
+  if (std::coroutine_handle<> parent = finished.promise().continuation) {
+    parent.resume();
+    return;
+  }
+  Scheduler& scheduler = Scheduler::Current();
+  // Else it is the routine's top, or a nested one that ended in its first step, inside the
+  // awaiting routine's co_await, which then goes on by itself.
+  if (scheduler.records_[currentRoutine.record].top == finished) {
+    scheduler.states_[currentRoutine.record].finished = true;
+  }
 }
 
-std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
+bool Routine::await_suspend(Handle parent) noexcept {
+  handle_.resume();
+  if (handle_.done()) return false;
   handle_.promise().continuation = parent;
-  return handle_;
+  return true;
 }
 
 Scheduler::Scheduler(const GameClock& clock) : clock_(clock), states_(1), records_(1) {}
@@ -62,7 +71,9 @@ void Scheduler::Resume(const QueuedResume& queued) {
   states_[queued.record].running = true;
   const RoutineContext outer = currentRoutine;
   currentRoutine = {this, queued.record, queued.generation};
-  queued.handle.resume();
+  // A copy: the web build's library resumes only through a handle that is not const.
+  std::coroutine_handle<> handle = queued.handle;
+  handle.resume();
   currentRoutine = outer;
   // Routines started meanwhile may have moved the states: look it up again.
   State& st = states_[queued.record];
@@ -173,7 +184,8 @@ void Scheduler::ResumeFrameWaits() {
     if (!st.inUse || st.generation != wait.generation) continue;
     st.running = true;
     currentRoutine = {this, wait.record, wait.generation};
-    wait.handle.resume();
+    std::coroutine_handle<> handle = wait.handle;  // not const, as in Resume
+    handle.resume();
     State& after = states_[wait.record];  // routines started meanwhile may have moved it
     after.running = false;
     if (after.finished || after.stopRequested) Release(wait.record);

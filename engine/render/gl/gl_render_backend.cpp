@@ -5,6 +5,7 @@
 
 #include "engine/camera/camera.h"
 #include "engine/core/log.h"
+#include "engine/platform/background.h"
 #include "engine/platform/build_info.h"
 #include "engine/render/blob_shadow.h"
 #include "engine/render/environment.h"
@@ -52,7 +53,7 @@ bool GlRenderBackend::Build(std::string* error) {
     return false;
   }
   textures_.Create();
-  baking_ = std::async(std::launch::async, [file = settings_.fontFile] {
+  baking_ = StartInBackground([file = settings_.fontFile] {
     BakedFont baked;
     if (baked.atlas.Bake(file, &baked.error)) {
       baked.levels = TextureCache::FontLevels(baked.atlas);

@@ -53,6 +53,22 @@ class Host : public engine::Component {
     log.push_back("immediate");
     co_return;
   }
+  Routine ImmediateThenWait() {
+    co_await Immediate();
+    log.push_back("after");
+    co_await NextFrame();
+    log.push_back("next frame");
+  }
+  // `depth` routines, each awaiting the next; the innermost waits `frames` frames.
+  Routine Chain(int depth, int frames) {
+    log.push_back("begin" + std::to_string(depth));
+    if (depth == 0) {
+      for (int i = 0; i < frames; ++i) co_await NextFrame();
+    } else {
+      co_await Chain(depth - 1, frames);
+    }
+    log.push_back("end" + std::to_string(depth));
+  }
   // Its frame holds the buffer across the wait: larger than any size class of the pool.
   Routine Large() {
     std::array<char, 4096> buffer{};
@@ -170,6 +186,40 @@ TEST_F(RoutineTest, NestedRoutinesRunInsideTheirParentAndHandBackInTheSameFrame)
   EXPECT_THAT(Take(), ElementsAre("inner.end", "outer.after", "inner.begin"));
   driver.Step(0.1f);
   EXPECT_THAT(Take(), ElementsAre("inner.end", "outer.end"));
+}
+
+TEST_F(RoutineTest, ANestedChainHandsBackAllTheWayUpInTheFrameItsInnermostEnds) {
+  struct Case {
+    int depth;
+    int frames;  // 0: the whole chain ends in its starting call
+  };
+  for (Case c : {Case{1, 0}, Case{3, 0}, Case{1, 1}, Case{3, 1}, Case{3, 2}}) {
+    SCOPED_TRACE(testing::Message() << "depth " << c.depth << ", frames " << c.frames);
+    std::vector<std::string> begins;
+    std::vector<std::string> ends;
+    for (int d = c.depth; d >= 0; --d) begins.push_back("begin" + std::to_string(d));
+    for (int d = 0; d <= c.depth; ++d) ends.push_back("end" + std::to_string(d));
+    RoutineHandle h = host.StartRoutine(host.Chain(c.depth, c.frames));
+    std::vector<std::string> started = Take();
+    if (c.frames == 0) begins.insert(begins.end(), ends.begin(), ends.end());
+    EXPECT_EQ(started, begins);
+    for (int frame = 1; frame <= c.frames; ++frame) {
+      EXPECT_TRUE(scene.Routines().IsRunning(h));
+      driver.Step(0.1f);
+      EXPECT_EQ(Take(), frame == c.frames ? ends : std::vector<std::string>{});
+    }
+    EXPECT_FALSE(scene.Routines().IsRunning(h));
+    EXPECT_EQ(scene.Routines().RunningCount(), 0u);
+  }
+}
+
+TEST_F(RoutineTest, ARoutineGoesOnAfterANestedOneThatEndedAtOnce) {
+  RoutineHandle h = host.StartRoutine(host.ImmediateThenWait());
+  EXPECT_THAT(Take(), ElementsAre("immediate", "after"));
+  EXPECT_TRUE(scene.Routines().IsRunning(h));
+  driver.Step(0.1f);
+  EXPECT_THAT(Take(), ElementsAre("next frame"));
+  EXPECT_FALSE(scene.Routines().IsRunning(h));
 }
 
 TEST_F(RoutineTest, StoppingOneLeavesTheOthersAndStopAllEndsEveryOne) {
