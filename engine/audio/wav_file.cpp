@@ -1,9 +1,9 @@
 #include "engine/audio/wav_file.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -72,11 +72,8 @@ float Sample(std::span<const uint8_t> bytes, SampleType type) {
     case SampleType::Signed32:
       return static_cast<float>(static_cast<int32_t>(U32(bytes, 0))) / 2147483648.0f;
     case SampleType::Float32: {
-      // A NaN or infinity would get past the mixer's clamp to the device. (A copy, not
-      // std::bit_cast: the web build's libc++ has none.)
-      uint32_t bits = U32(bytes, 0);
-      float v;
-      std::memcpy(&v, &bits, sizeof v);
+      // A NaN or infinity would get past the mixer's clamp to the device.
+      float v = std::bit_cast<float>(U32(bytes, 0));
       return std::isfinite(v) ? v : 0.0f;
     }
   }
