@@ -4,7 +4,8 @@
 # modules, and exits 1 if there is any. A folder missing from the list is an error too, and
 # so is a line of the list naming two modules: with one module per line, no two modules can
 # include each other. A module's internal/ folder belongs to it, and an include of it from
-# another module fails too.
+# another module fails too, as does an include of a module marked `backend` from anywhere but
+# app/ and the other backends.
 #   check-layers.sh [SOURCE_ROOT [LAYERS_FILE]]   (the project and its list by default)
 set -eu
 root=${1:-$(dirname "$0")/..}
@@ -21,13 +22,15 @@ files=$(find engine game app -name '*.h' -o -name '*.cpp' 2>/dev/null | sort)
 # shellcheck disable=SC2086
 grep -Hn '^[[:space:]]*#[[:space:]]*include[[:space:]]*"\(engine\|game\|app\)/' $files /dev/null |
 awk -v layers="$layers" '
-  function folder(path) { sub(/\/[^\/]*$/, "", path); sub(/\/internal$/, "", path); return path }
+  function folder(path) { sub(/\/[^\/]*$/, "", path); sub(/\/internal(\/.*)?$/, "", path); return path }
   BEGIN {
     while ((getline line < layers) > 0) {
       sub(/#.*/, "", line)
       n = split(line, names, /[[:space:]]+/)
       found = 0
-      for (i = 1; i <= n; i++) if (names[i] != "") { rank[names[i]] = level; found++ }
+      marked = (names[n] == "backend")
+      if (marked) n--
+      for (i = 1; i <= n; i++) if (names[i] != "") { rank[names[i]] = level; found++; if (marked) backend[names[i]] = 1 }
       if (found > 1) { print "check-layers: " line ": one module per line in " layers " (modules on a line could include each other in a circle)"; bad = 1 }
       if (found) level++
     }
@@ -44,6 +47,10 @@ awk -v layers="$layers" '
     }
     if (!(from in rank) && !(from in unlisted)) { unlisted[from] = 1; print "check-layers: " from " is not in " layers ": add it on the line of its layer"; bad = 1 }
     if (!(to in rank) && !(to in unlisted)) { unlisted[to] = 1; print "check-layers: " to " is not in " layers ": add it on the line of its layer"; bad = 1 }
+    if ((to in backend) && !(from in backend) && from !~ /^app\//) {
+      print file ":" at ": includes \"" included "\": " to " is a backend, which only app/ plugs in"
+      bad = 1; next
+    }
     if ((from in rank) && (to in rank) && rank[to] > rank[from]) {
       print file ":" at ": includes \"" included "\": " to " is above " from " in " layers
       bad = 1; ups++

@@ -1,8 +1,9 @@
 #!/bin/sh
 # The layer check on small trees made for the answer: a clean one passes; an include that
-# runs up, a line of the list with two modules (which could include each other), and a
-# folder missing from the list each fail, and so does an include of another module's
-# internal/ folder, naming the file, the line and the modules. Then the project itself passes.
+# runs up, a line of the list with two modules (which could include each other), a folder
+# missing from the list, an include of another module's internal/ folder and one of a
+# backend from the game each fail, naming the file, the line and the modules. Then the
+# project itself passes.
 #   check_layers_test.sh CHECK_SCRIPT PROJECT_ROOT
 set -eu
 check=$1
@@ -55,6 +56,24 @@ printf '#include "engine/low/a.h"\n#include "engine/low/internal/detail.h"\n' > 
 run
 expect 1 'engine/high/b.h:2: includes "engine/low/internal/detail.h": the internals of engine/low are for its own files'
 if grep -q 'engine/low/a.h' "$work/out"; then echo "FAIL ($case): the module's own include was refused"; failures=$((failures + 1)); fi
+
+tree "internals in a folder of their own inside internal/"
+mkdir -p "$work/src/engine/low/internal/detail"
+printf '#pragma once\n' > "$work/src/engine/low/internal/detail/x.h"
+printf '#pragma once\n#include "engine/low/internal/detail/x.h"\n' > "$work/src/engine/low/a.h"
+run
+expect 0 ""
+
+tree "a backend included by the game, and by the app"
+printf 'engine/low\nengine/device backend\ngame/play\napp/main\n' > "$work/src/scripts/layers.txt"
+mkdir -p "$work/src/engine/device" "$work/src/game/play" "$work/src/app/main"
+rm -rf "$work/src/engine/high"
+printf '#pragma once\n#include "engine/low/a.h"\n' > "$work/src/engine/device/d.h"
+printf '#include "engine/device/d.h"\n' > "$work/src/game/play/p.cpp"
+printf '#include "engine/device/d.h"\n' > "$work/src/app/main/m.cpp"
+run
+expect 1 'game/play/p.cpp:1: includes "engine/device/d.h": engine/device is a backend, which only app/ plugs in'
+if grep -q 'app/main/m.cpp' "$work/out"; then echo "FAIL ($case): the app's include was refused"; failures=$((failures + 1)); fi
 
 tree "a folder missing from the list"
 mkdir -p "$work/src/game/new"

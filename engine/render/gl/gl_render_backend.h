@@ -9,8 +9,9 @@
 // material_look.h.
 //
 // It draws into whatever GL context is current when it is made and when it draws: the window
-// layer's (engine/window), on screen or offscreen. Give it to the RenderSystem; destroy it
-// (with the frame driver) before the window, while the context is still there.
+// layer's (engine/sdl, or engine/web in a page), on screen or offscreen. Give it to the
+// RenderSystem; destroy it (with the frame driver) before the window, while the context is
+// still there.
 #pragma once
 
 #include <GLES3/gl3.h>
