@@ -232,7 +232,8 @@ void Scene::DestroyComponentImmediate(Component& component) {
 
 void Scene::DestroyObjectImmediate(GameObject& object) {
   if (object.destroying_) return;
-  std::vector<GameObject*> subtree;
+  auto lease = destroyedSubtree_.Borrow();
+  std::vector<GameObject*>& subtree = *lease;
   CollectSubtree(object, subtree);
   for (GameObject* o : subtree) o->destroying_ = true;
   // By index: a hook may add a component to an object that is going anyway.

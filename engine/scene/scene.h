@@ -11,6 +11,7 @@
 
 #include "engine/core/quat.h"
 #include "engine/core/random.h"
+#include "engine/core/reused_storage.h"
 #include "engine/core/vec3.h"
 #include "engine/routine/scheduler.h"
 #include "engine/scene/game_object.h"
@@ -138,6 +139,7 @@ class Scene {
   Scheduler scheduler_{clock_};  // declared before the objects: routines end before it does
   std::vector<std::unique_ptr<GameObject>> objects_;
   uint64_t objectsVersion_ = 0;
+  ReusedStorage<GameObject*> destroyedSubtree_;
   std::vector<GameObject*> roots_;
   std::vector<Component*> lists_[3];
   bool listHoles_[3] = {false, false, false};

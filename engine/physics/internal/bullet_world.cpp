@@ -329,7 +329,8 @@ void BulletWorld::Remove(Rigidbody& rigidbody) {
   if (b->inWorld) world_.removeRigidBody(b->body.get());
   StopWatchingMoves(*b);
   rigidbody.proxy_ = nullptr;
-  std::vector<ColliderProxy*> orphans;
+  auto lease = orphans_.Borrow();
+  std::vector<ColliderProxy*>& orphans = *lease;
   for (auto& p : colliders_) {
     if (p->body == b) orphans.push_back(p.get());
   }

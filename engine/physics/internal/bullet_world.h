@@ -10,6 +10,7 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/core/reused_storage.h"
 #include "engine/physics/collider_shape.h"
 #include "engine/physics/raycast_hit.h"
 #include "engine/scene/transform.h"
@@ -142,6 +143,7 @@ class BulletWorld {
   btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
   std::unique_ptr<btOverlapFilterCallback> pairFilter_;
   std::vector<std::unique_ptr<ColliderProxy>> colliders_;
+  ReusedStorage<ColliderProxy*> orphans_;  // a removed body's colliders, while they rebind
   // The colliders with their own Bullet object; the sync places the moved ones in this order.
   std::vector<ColliderProxy*> watched_;
   std::mutex queueLock_;  // for moves told by job workers

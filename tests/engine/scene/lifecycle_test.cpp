@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "bench/support/alloc_counter.h"
 #include "engine/frame/frame_driver.h"
 #include "support/recorder.h"
 
@@ -175,6 +176,21 @@ TEST_F(LifecycleTest, DontDestroyOnLoadKeepsAnObjectAcrossALoad) {
   scene.DestroyNonPersistent();
   EXPECT_TRUE(keptRef);
   EXPECT_FALSE(droppedRef);
+}
+
+// Objects go in play (a collected drink, a beaten enemy): destroying one allocates nothing
+// once a hierarchy as large has gone before it.
+TEST_F(LifecycleTest, DestroyingAHierarchyAllocatesNothingOnceOneAsLargeHasGone) {
+  auto hierarchy = [this] {
+    GameObject& root = scene.CreateObject("root");
+    for (int i = 0; i < 8; ++i) scene.CreateObject("child", &scene.CreateObject("middle", &root.GetTransform()).GetTransform());
+    return &root;
+  };
+  scene.DestroyImmediate(*hierarchy());
+  GameObject* again = hierarchy();
+  bench::AllocationScope scope;
+  scene.DestroyImmediate(*again);
+  EXPECT_EQ(scope.Count(), 0u);
 }
 
 }  // namespace
