@@ -89,10 +89,11 @@ void BulletWorld::WriteBack() {
     if (b->rigidbody->IsKinematic() || !b->body->isActive()) continue;
     int depth = 0;
     for (const Transform* t = b->rigidbody->GetTransform().Parent(); t; t = t->Parent()) ++depth;
-    moved_.push_back({b.get(), depth});
+    moved_.push_back({b.get(), depth, static_cast<uint32_t>(moved_.size())});
   }
   // Parents first, so a body below another is placed after the one above has moved it.
-  std::sort(moved_.begin(), moved_.end(), [](const Moved& a, const Moved& b) { return a.depth < b.depth; });
+  std::sort(moved_.begin(), moved_.end(),
+            [](const Moved& a, const Moved& b) { return a.depth != b.depth ? a.depth < b.depth : a.order < b.order; });
   for (const Moved& m : moved_) {
     btTransform pose = m.body->body->getWorldTransform() * m.body->offset.inverse();
     m.body->rigidbody->GetTransform().SetPositionAndRotation(FromBullet(pose.getOrigin()),

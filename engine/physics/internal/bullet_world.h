@@ -158,6 +158,7 @@ class BulletWorld {
   struct Moved {
     BodyProxy* body;
     int depth;
+    uint32_t order;  // place in bodies_: equal depths keep it, whatever the library's sort
   };
   std::vector<Moved> moved_;
 };

@@ -24,6 +24,13 @@ bool PairLess(const ContactPair& x, const ContactPair& y) {
 
 bool SamePair(const ContactPair& x, const ContactPair& y) { return x.a == y.a && x.b == y.b; }
 
+// A total order: std::sort leaves equal elements in an order of its own, which differs
+// between standard libraries (and so would the points a pair keeps).
+bool PairThenFound(const ContactPair& x, const ContactPair& y) {
+  if (!SamePair(x, y)) return PairLess(x, y);
+  return x.found < y.found;
+}
+
 }  // namespace
 
 void ContactTracker::Collect(btDispatcher& dispatcher) {
@@ -54,6 +61,7 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
         first0 = c0;
         first1 = c1;
         ContactPair& pair = current_.emplace_back();
+        pair.found = static_cast<uint32_t>(current_.size() - 1);
         pair.a = c0->Handle();
         pair.b = c1->Handle();
         swapped = HandleLess(pair.b, pair.a);
@@ -70,7 +78,7 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
       contact.separation = point.getDistance();
     }
   }
-  std::sort(current_.begin(), current_.end(), PairLess);
+  std::sort(current_.begin(), current_.end(), PairThenFound);
   // One entry per pair, with up to MAX_CONTACTS of its points.
   std::size_t kept = 0;
   for (std::size_t i = 0; i < current_.size(); ++i) {

@@ -4,6 +4,7 @@
 // never be mistaken for a newcomer's.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/physics/collision.h"
@@ -17,6 +18,9 @@ struct ContactPair {
   ObjectHandle a;  // the lesser handle
   ObjectHandle b;
   bool trigger = false;
+  // The order Bullet reported it in, so that a pair found in several manifolds merges their
+  // points in the same order whichever standard library sorts them.
+  uint32_t found = 0;
   int contactCount = 0;
   ContactPoint contacts[Collision::MAX_CONTACTS];  // normals point from b towards a
 };
