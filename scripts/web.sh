@@ -54,8 +54,10 @@ step "$OUT/bullet-configure.log" emcmake cmake -S "$BULLET_SRC" -B "$OUT/bullet"
   -DUSE_GLUT=OFF -DINSTALL_LIBS=OFF -DINSTALL_CMAKE_FILES=OFF
 step "$OUT/bullet-build.log" cmake --build "$OUT/bullet" -j "$JOBS" --target BulletDynamics BulletCollision LinearMath
 
+# For size (-Os), and linked as one (-flto): about 7 % less wasm than -Os alone.
 say "the web program with emcc"
 step "$OUT/stylerun-configure.log" emcmake cmake -S "$ROOT" -B "$OUT/stylerun" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
+  -DCMAKE_CXX_FLAGS=-flto -DCMAKE_EXE_LINKER_FLAGS=-flto \
   -DSTYLERUN_WEB_BULLET_SOURCE="$BULLET_SRC/src" -DSTYLERUN_WEB_BULLET_LIBS="$OUT/bullet/src" \
   -DSTYLERUN_WEB_INCLUDE="$OUT/include"
 step "$OUT/stylerun-build.log" cmake --build "$OUT/stylerun" -j "$JOBS" --target stylerun_web
@@ -71,16 +73,8 @@ for part in "$OUT/stylerun/stylerun.js" "$OUT/stylerun/stylerun.wasm"; do
 done
 
 # The atlas is baked on the desktop, where the font is: the page ships only its glyphs.
-if [ -n "${BUILD_DIR:-}" ]; then
-  TOOL=$(cd "$BUILD_DIR" && pwd)/app/stylerun_data/stylerun-data
-  [ -x "$TOOL" ] || { echo "web: $BUILD_DIR has no app/stylerun_data/stylerun-data: build it there first" >&2; exit 1; }
-else
-  say "the desktop's stylerun-data in $OUT/desktop-tool"
-  step "$OUT/desktop-tool-configure.log" env -u CC -u CXX cmake -S "$ROOT" -B "$OUT/desktop-tool" -G Ninja \
-    -DCMAKE_BUILD_TYPE=Release -DSTYLERUN_TESTS=OFF -DSTYLERUN_BENCH=OFF
-  step "$OUT/desktop-tool-build.log" cmake --build "$OUT/desktop-tool" -j "$JOBS" --target stylerun-data
-  TOOL="$OUT/desktop-tool/app/stylerun_data/stylerun-data"
-fi
+say "the desktop's stylerun-data"
+TOOL="$(sh "$ROOT/scripts/web-desktop.sh" stylerun-data)/app/stylerun_data/stylerun-data"
 say "the glyph atlas"
 step "$OUT/font-atlas.log" "$TOOL" font-atlas "$ROOT/data" "$OUT/game.fontatlas" \
   --sources "$ROOT/game" "$ROOT/app/stylerun" "$ROOT/engine/ui"

@@ -28,6 +28,7 @@
 #include "engine/web/web_audio_backend.h"
 #include "engine/web/web_canvas.h"
 #include "engine/web/web_storage.h"
+#include "game/levels/level_save_manager.h"
 #include "game/runner/runner_controller.h"
 
 namespace {
@@ -106,7 +107,8 @@ const RunnerController* ActiveRunner() {
 
 // Reads for the browser harness (tests/web/game_checks.mjs), as Module._stylerun_debug_...():
 // nothing calls them in play. The active runner's steered side offset (NaN without one) and
-// its phase (RunnerController::Phase; -1 without one).
+// its phase (RunnerController::Phase; -1 without one); the player's level number (0 before
+// the level loop has read it).
 extern "C" {
 EMSCRIPTEN_KEEPALIVE float stylerun_debug_runner_side() {
   const RunnerController* runner = ActiveRunner();
@@ -115,6 +117,11 @@ EMSCRIPTEN_KEEPALIVE float stylerun_debug_runner_side() {
 EMSCRIPTEN_KEEPALIVE int stylerun_debug_runner_phase() {
   const RunnerController* runner = ActiveRunner();
   return runner ? static_cast<int>(runner->CurrentPhase()) : -1;
+}
+EMSCRIPTEN_KEEPALIVE int stylerun_debug_level() {
+  if (!game || !game->session) return 0;
+  const auto* saves = game->session->Driver().GetScene().FindObjectOfType<Verdane::LevelManager::LevelSaveManager>();
+  return saves && saves->levelsPlayed ? saves->levelsPlayed->GetValue() : 0;
 }
 }
 
