@@ -31,7 +31,7 @@ const SKY = (c) => c[2] > 220 && c[2] > c[0] + 25;
 const TRACK = (c) => c.every((v) => v > 235);
 const SHIRT = (c) => c[2] > c[0] + 30 && c[0] > 80 && c[0] < 180 && c[2] < 215;
 const FIRST_FRAME_PLACES = [
-  ['sky', 0.5, 0.05, SKY], ['sky', 0.9, 0.08, SKY],
+  ['sky', 0.5, 0.05, SKY], ['sky', 0.05, 0.02, SKY],
   ['track', 0.35, 0.55, TRACK], ['track', 0.65, 0.6, TRACK],
   ['runner', 0.5, 0.58, SHIRT],
 ];
