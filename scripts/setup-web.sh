@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs what the web build needs (Debian's emscripten and its node), and fetches Bullet's
-# Debian source package into build-web/deps/, which scripts/web.sh compiles with emcc.
+# Debian source package into build-web/deps/, which scripts/web.sh compiles with emcc; then
+# scripts/setup-web-browser.sh for the browser the page is tested in.
 # Run as root. Safe to run again: installed packages, the source line and the fetched source
 # are each kept as they are.
 set -eu
@@ -64,4 +65,5 @@ else
   (cd "$DEPS" && apt-get source -q bullet)
   ls -d "$DEPS"/bullet-*/src/BulletDynamics >/dev/null
 fi
+sh "$ROOT/scripts/setup-web-browser.sh"
 echo "setup-web: done"

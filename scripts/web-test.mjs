@@ -22,13 +22,14 @@ export const PHONE_PORTRAIT = { width: 390, height: 844, deviceScaleFactor: 2, m
 export const PHONE_LANDSCAPE = { width: 844, height: 390, deviceScaleFactor: 2, mobile: true,
   screenOrientation: { type: 'landscapePrimary', angle: 90 } };
 
-// Serves `file` at /; any other path is a 404 and is kept in `requests` like every other.
+// Serves `file` at / (with any query: the page reads its own); any other path is a 404 and
+// is kept in `requests` like every other.
 export function serve(file) {
   const body = fs.readFileSync(file);
   const requests = [];
   const server = http.createServer((req, res) => {
     requests.push(req.url);
-    if (req.method === 'GET' && req.url === '/') {
+    if (req.method === 'GET' && pagePath(req.url)) {
       res.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8', 'Content-Length': body.length, 'Cache-Control': 'no-store' });
       res.end(body);
     } else {
@@ -44,6 +45,9 @@ export function serve(file) {
     });
   });
 }
+
+// The page's own path, with or without a query.
+const pagePath = (url) => url === '/' || url.startsWith('/?');
 
 // One chromium with its DevTools protocol on the pipe.
 export class Browser {
@@ -200,6 +204,7 @@ export class Harness {
     this.url = server.url;
     this.requests = [];  // every URL the page asked for, the page itself included
     this.consoleLines = [];
+    this.printed = [];  // console.log's lines alone: what an emscripten program prints on stdout
     this.errors = [];
     this.loads = 0;
     this.results = [];
@@ -209,6 +214,7 @@ export class Harness {
       else if (method === 'Runtime.consoleAPICalled') {
         const text = params.args.map((a) => (a.value !== undefined ? String(a.value) : a.description ?? '')).join(' ');
         this.consoleLines.push(text);
+        if (params.type === 'log') this.printed.push(text);
         if (params.type === 'error' || params.type === 'assert') this.errors.push(`console.${params.type}: ${text}`);
       } else if (method === 'Runtime.exceptionThrown') {
         const d = params.exceptionDetails;
@@ -243,9 +249,10 @@ export class Harness {
     await this.until(() => this.loads > start, timeoutMs, 'the page did not load');
   }
 
-  async navigate(timeoutMs = 10000) {
+  // `query` ("?autoplay=1&seed=1") is the page's to read.
+  async navigate(timeoutMs = 10000, query = '') {
     const start = this.loads;
-    await this.send('Page.navigate', { url: this.url });
+    await this.send('Page.navigate', { url: this.url + query });
     await this.waitForLoad(start, timeoutMs);
   }
 
@@ -344,9 +351,9 @@ export class Harness {
 
   // What the page must never have done so far.
   noRequestBeyondPage() {
-    const beyond = this.requests.filter((u) => u !== this.url);
+    const beyond = this.requests.filter((u) => !u.startsWith(this.url) || !pagePath(u.slice(this.url.length - 1)));
     this.expect(beyond.length === 0, `requests beyond the page: ${beyond.join(', ')}`);
-    const served = this.server.requests.filter((u) => u !== '/');
+    const served = this.server.requests.filter((u) => !pagePath(u));
     this.expect(served.length === 0, `the server was asked for: ${served.join(', ')}`);
   }
 

@@ -1,10 +1,15 @@
 #!/bin/sh
-# The web harness's tests: the packer's own tests, then the fixture program (a tiny WebGL 2
-# program, tests/web/fixture) built with emcc, packed with web-pack.mjs and driven in headless
-# chromium by web-test.mjs, once as it is and once misbehaving on purpose, where each of the
-# harness's guards must fail. scripts/setup-web-browser.sh (as root) installs what it needs.
+# The web harness's tests and the game's page: the packer's own tests, then the fixture
+# program (a tiny WebGL 2 program, tests/web/fixture) built with emcc, packed with
+# web-pack.mjs and driven in headless chromium by web-test.mjs, once as it is and once
+# misbehaving on purpose, where each of the harness's guards must fail; then the game's page
+# with tests/web/game_checks.mjs, its bot's lines compared with the desktop program's.
+# scripts/setup-web.sh (as root) installs what it needs. Exit 1 when a check failed.
 #
 #   scripts/web-test.sh     screenshots and logs under build-web/web-test/
+#   PAGE=FILE               checks that page instead of building build-web/stylerun.html
+#   BUILD_DIR=DIR           the desktop build whose stylerun the bot's lines come from (as
+#                           for scripts/web.sh; else build-web/desktop-tool)
 set -eu
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -39,4 +44,15 @@ echo "web-test: the fixture in chromium"
 node "$ROOT/scripts/web-test.mjs" "$FIXTURE/checks.mjs" "$OUT/fixture.html" --out "$OUT/fixture" || status=1
 echo "web-test: the harness's guards on a misbehaving page"
 node "$ROOT/scripts/web-test.mjs" "$FIXTURE/misbehaving_checks.mjs" "$OUT/misbehaving.html" --out "$OUT/misbehaving" || status=1
+
+if [ -z "${PAGE:-}" ]; then
+  echo "web-test: the game's page (scripts/web.sh)"
+  sh "$ROOT/scripts/web.sh"
+  PAGE="$ROOT/build-web/stylerun.html"
+fi
+echo "web-test: the desktop's bot"
+DESKTOP=$(sh "$ROOT/scripts/web-desktop.sh" stylerun)
+echo "web-test: the game's page in chromium"
+STYLERUN_DESKTOP="$DESKTOP/app/stylerun/stylerun" \
+  node "$ROOT/scripts/web-test.mjs" "$ROOT/tests/web/game_checks.mjs" "$PAGE" --out "$OUT/game" || status=1
 exit $status

@@ -1,9 +1,14 @@
 #!/bin/sh
-# The web build, so far: Bullet's collision, dynamics and math libraries compiled from
-# Debian's source package with emcc, then the engine core and the game as wasm static
-# libraries. scripts/setup-web.sh (as root) installs the tools and fetches Bullet's source.
+# The web build: Bullet's collision, dynamics and math libraries compiled from Debian's source
+# package with emcc, then the web program (app/stylerun_web: stylerun.js and stylerun.wasm),
+# the glyph atlas baked by the desktop's designers' tool, and the one page that holds them
+# all with the data folder, build-web/stylerun.html (docs/web.md). scripts/setup-web.sh (as
+# root) installs the tools and fetches Bullet's source.
 #
 #   scripts/web.sh        everything under build-web/ (JOBS=n for parallel compiles, default 6)
+#   BUILD_DIR=build scripts/web.sh
+#                         takes that desktop build's stylerun-data for the atlas; without it
+#                         one is built (Release, the tool alone) in build-web/desktop-tool
 set -eu
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -49,19 +54,31 @@ step "$OUT/bullet-configure.log" emcmake cmake -S "$BULLET_SRC" -B "$OUT/bullet"
   -DUSE_GLUT=OFF -DINSTALL_LIBS=OFF -DINSTALL_CMAKE_FILES=OFF
 step "$OUT/bullet-build.log" cmake --build "$OUT/bullet" -j "$JOBS" --target BulletDynamics BulletCollision LinearMath
 
-say "engine and game with emcc"
-step "$OUT/stylerun-configure.log" emcmake cmake -S "$ROOT" -B "$OUT/stylerun" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+# For size (-Os), and linked as one (-flto): about 7 % less wasm than -Os alone.
+say "the web program with emcc"
+step "$OUT/stylerun-configure.log" emcmake cmake -S "$ROOT" -B "$OUT/stylerun" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
+  -DCMAKE_CXX_FLAGS=-flto -DCMAKE_EXE_LINKER_FLAGS=-flto \
   -DSTYLERUN_WEB_BULLET_SOURCE="$BULLET_SRC/src" -DSTYLERUN_WEB_BULLET_LIBS="$OUT/bullet/src" \
   -DSTYLERUN_WEB_INCLUDE="$OUT/include"
-step "$OUT/stylerun-build.log" cmake --build "$OUT/stylerun" -j "$JOBS" --target engine game stylerun_web_stb
+step "$OUT/stylerun-build.log" cmake --build "$OUT/stylerun" -j "$JOBS" --target stylerun_web
 # Ours stay at zero warnings here as on the desktop.
 if grep -q "warning:" "$OUT/stylerun-build.log"; then
   grep -A4 "warning:" "$OUT/stylerun-build.log" >&2
-  echo "web: the engine or the game built with warnings (whole output in $OUT/stylerun-build.log)" >&2
+  echo "web: the web program built with warnings (whole output in $OUT/stylerun-build.log)" >&2
   exit 1
 fi
-
-for lib in "$OUT/stylerun/engine/libengine.a" "$OUT/stylerun/game/libgame.a"; do
-  [ -f "$lib" ] || { echo "web: $lib was not built" >&2; exit 1; }
-  say "built $lib ($(du -k "$lib" | cut -f1) KiB)"
+for part in "$OUT/stylerun/stylerun.js" "$OUT/stylerun/stylerun.wasm"; do
+  [ -f "$part" ] || { echo "web: $part was not built" >&2; exit 1; }
+  cp "$part" "$OUT/"
 done
+
+# The atlas is baked on the desktop, where the font is: the page ships only its glyphs.
+say "the desktop's stylerun-data"
+TOOL="$(sh "$ROOT/scripts/web-desktop.sh" stylerun-data)/app/stylerun_data/stylerun-data"
+say "the glyph atlas"
+step "$OUT/font-atlas.log" "$TOOL" font-atlas "$ROOT/data" "$OUT/game.fontatlas" \
+  --sources "$ROOT/game" "$ROOT/app/stylerun" "$ROOT/engine/ui"
+
+say "the page"
+node "$ROOT/scripts/web-pack.mjs" --js "$OUT/stylerun.js" --wasm "$OUT/stylerun.wasm" --data "$ROOT/data" \
+  --file "/fonts/game.fontatlas=$OUT/game.fontatlas" --out "$OUT/stylerun.html" --title stylerun

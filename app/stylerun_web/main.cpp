@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -27,11 +28,15 @@
 #include "engine/web/web_audio_backend.h"
 #include "engine/web/web_canvas.h"
 #include "engine/web/web_storage.h"
+#include "game/levels/level_save_manager.h"
+#include "game/runner/runner_controller.h"
 
 namespace {
 
 constexpr const char* CANVAS = "#canvas";
 constexpr const char* PREFERENCES_KEY = "stylerun/preferences.json";
+// Baked on the desktop by `stylerun-data font-atlas`; the page writes it with the data.
+constexpr const char* FONT_ATLAS = "/fonts/game.fontatlas";
 // A frame that comes late (a background tab, a stall) is one slow frame, not a leap of seconds.
 constexpr double LONGEST_FRAME_SECONDS = 0.1;
 
@@ -49,6 +54,18 @@ struct WebGame {
 
 WebGame* game = nullptr;
 
+// The page hides its progress bar and notes the time (docs/web.md).
+EM_JS(void, TellFirstFrame, (), {
+  if (typeof window.stylerunFirstFrame === 'function') window.stylerunFirstFrame();
+});
+
+void AfterFrame() {
+  static bool told = false;
+  if (told) return;
+  told = true;
+  TellFirstFrame();
+}
+
 void Frame() {
   app::GameSession& session = *game->session;
   const engine::WindowEvents& events = game->canvas->PumpEvents();
@@ -58,6 +75,7 @@ void Frame() {
     if (game->autoplay->Going()) {
       game->autoplay->BeforeFrame();
       session.Step(app::FIXED_FRAME_TIME);
+      AfterFrame();
       return;
     }
     session.Quit();
@@ -70,6 +88,7 @@ void Frame() {
   double seconds = std::min((now - game->lastMilliseconds) / 1000.0, LONGEST_FRAME_SECONDS);
   game->lastMilliseconds = now;
   session.Step(static_cast<float>(seconds));
+  AfterFrame();
 }
 
 // A page that goes to the background may never come back (a phone closes it unasked): the
@@ -79,7 +98,32 @@ int OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
   return EM_FALSE;
 }
 
+const RunnerController* ActiveRunner() {
+  if (!game || !game->session) return nullptr;
+  return game->session->Driver().GetScene().FindObjectOfType<RunnerController>();
+}
+
 }  // namespace
+
+// Reads for the browser harness (tests/web/game_checks.mjs), as Module._stylerun_debug_...():
+// nothing calls them in play. The active runner's steered side offset (NaN without one) and
+// its phase (RunnerController::Phase; -1 without one); the player's level number (0 before
+// the level loop has read it).
+extern "C" {
+EMSCRIPTEN_KEEPALIVE float stylerun_debug_runner_side() {
+  const RunnerController* runner = ActiveRunner();
+  return runner ? runner->CurrentSidePos().x : std::numeric_limits<float>::quiet_NaN();
+}
+EMSCRIPTEN_KEEPALIVE int stylerun_debug_runner_phase() {
+  const RunnerController* runner = ActiveRunner();
+  return runner ? static_cast<int>(runner->CurrentPhase()) : -1;
+}
+EMSCRIPTEN_KEEPALIVE int stylerun_debug_level() {
+  if (!game || !game->session) return 0;
+  const auto* saves = game->session->Driver().GetScene().FindObjectOfType<Verdane::LevelManager::LevelSaveManager>();
+  return saves && saves->levelsPlayed ? saves->levelsPlayed->GetValue() : 0;
+}
+}
 
 int main() {
   std::string error;
@@ -106,6 +150,7 @@ int main() {
   }
   engine::GlRenderSettings look;
   look.dataFolder = settings.dataDir;
+  look.bakedFontFile = FONT_ATLAS;
   std::unique_ptr<engine::GlRenderBackend> renderer = engine::GlRenderBackend::Create(look, &error);
   if (!renderer) {
     std::fprintf(stderr, "stylerun: cannot draw: %s\n", error.c_str());

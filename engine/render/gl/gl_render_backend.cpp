@@ -53,9 +53,10 @@ bool GlRenderBackend::Build(std::string* error) {
     return false;
   }
   textures_.Create();
-  baking_ = StartInBackground([file = settings_.fontFile] {
+  baking_ = StartInBackground([font = settings_.fontFile, atlasFile = settings_.bakedFontFile] {
     BakedFont baked;
-    if (baked.atlas.Bake(file, &baked.error)) {
+    bool ready = atlasFile.empty() ? baked.atlas.Bake(font, &baked.error) : baked.atlas.LoadBaked(atlasFile, &baked.error);
+    if (ready) {
       baked.levels = TextureCache::FontLevels(baked.atlas);
       baked.atlas.ReleasePixels();
     }

@@ -45,6 +45,9 @@ class Environment;
 struct GlRenderSettings {
   std::filesystem::path dataFolder = ".";  // sprite image paths start here
   std::filesystem::path fontFile = FontAtlas::DEFAULT_FONT;
+  // An atlas baked ahead by `stylerun-data font-atlas`, read in place of baking fontFile: a
+  // page ships the few glyphs the game shows instead of a font.
+  std::filesystem::path bakedFontFile;
   // Behind the scene, and the fog's colour, when the main camera has no Environment.
   Rgba skyColor{0.55f, 0.75f, 0.92f, 1.0f};
   Rgba barColor = Rgba::Black();             // the letterbox bars
@@ -62,8 +65,8 @@ class GlRenderBackend final : public RenderBackend {
  public:
   static constexpr const char* MAIN_LIGHT_TAG = "MainLight";
 
-  // Builds the shaders, shapes and textures in the current context and starts baking the font
-  // atlas on a worker thread (the game loads its data meanwhile; the first frame takes it).
+  // Builds the shaders, shapes and textures in the current context and starts baking (or
+  // reading) the font atlas on a worker thread (the game loads its data meanwhile; the first frame takes it).
   // Null, with the reason in `error`, when the shaders do not build. A font that cannot be
   // read is a warning: the game runs without text.
   static std::unique_ptr<GlRenderBackend> Create(GlRenderSettings settings, std::string* error);

@@ -107,6 +107,31 @@ class RenderTest : public test::DisplayTest {
     ReadBack();
   }
 
+  // Large white letters in a box at (10, 100), 250 × 120.
+  void AddWhiteLabel(const std::string& text) {
+    engine::Text& label = AddRect({10, 100}, {250, 120}).GetGameObject().AddComponent<engine::Text>();
+    label.text = text;
+    label.fontSize = 100;
+    label.color = {1, 1, 1, 1};
+    label.alignment = engine::TextAnchor::MiddleCenter;
+  }
+
+  // What AddWhiteLabel's box shows once drawn: letters, not a blank or a solid box.
+  void ExpectWhiteLettersOnSky() {
+    int white = 0;
+    int other = 0;
+    for (int y = 100; y < 220; y += 2) {
+      for (int x = 10; x < 260; x += 2) {
+        Rgb c = At(x, y);
+        if (c.r > 230 && c.g > 230 && c.b > 230) ++white;
+        else if (Near(c, SKY)) ++other;
+      }
+    }
+    EXPECT_GT(white, 200);   // the letters' strokes
+    EXPECT_GT(other, 1000);  // and the sky between them
+    EXPECT_TRUE(Near(At(15, 105), SKY));  // the corner of the box holds no letter
+  }
+
   engine::GlRenderSettings settings;
   std::unique_ptr<engine::FrameDriver> driver;
   engine::InterfaceSystem* ui = nullptr;
@@ -216,27 +241,12 @@ TEST_F(RenderTest, ImagesFillFromTheLeftAndTextDrawsInItsColour) {
   engine::Image& bar = AddRect({20, 400}, {200, 40}).GetGameObject().AddComponent<engine::Image>();
   bar.color = {0, 0, 1, 1};
   bar.SetFillAmount(0.5f);
-  engine::Text& label = AddRect({10, 100}, {250, 120}).GetGameObject().AddComponent<engine::Text>();
-  label.text = "WIN";
-  label.fontSize = 100;
-  label.color = {1, 1, 1, 1};
-  label.alignment = engine::TextAnchor::MiddleCenter;
+  AddWhiteLabel("WIN");
   Frame();
 
   EXPECT_TRUE(Near(At(60, 420), {0, 0, 255}));  // the filled half
   EXPECT_TRUE(Near(At(180, 420), SKY));         // the empty half
-  int white = 0;
-  int other = 0;
-  for (int y = 100; y < 220; y += 2) {
-    for (int x = 10; x < 260; x += 2) {
-      Rgb c = At(x, y);
-      if (c.r > 230 && c.g > 230 && c.b > 230) ++white;
-      else if (Near(c, SKY)) ++other;
-    }
-  }
-  EXPECT_GT(white, 200);  // the letters' strokes
-  EXPECT_GT(other, 1000); // and the sky between them
-  EXPECT_TRUE(Near(At(15, 105), SKY));  // the corner of the box holds no letter
+  ExpectWhiteLettersOnSky();
 }
 
 TEST_F(RenderTest, WorldTextDrawsCentredOnItsObjectInItsPlaneAndColour) {
@@ -342,6 +352,49 @@ TEST_F(SpriteImageTest, SpritesShowTheirImageFileUprightAndTheirShapeWhenItCanno
   EXPECT_EQ(log.CountContaining("Render: sprite \"missing\" drawn as its shape"), 1);
   Frame();
   EXPECT_EQ(log.CountContaining("Render: sprite \"missing\""), 1);  // warned once
+}
+
+// An atlas baked ahead with three letters, named in the settings beside a font file that is
+// not there: the backend reads the atlas and bakes nothing.
+class BakedAtlasRenderTest : public RenderTest {
+ protected:
+  void SetUp() override {
+    engine::FontAtlas atlas;
+    std::string error;
+    ASSERT_TRUE(atlas.Bake(engine::FontAtlas::DEFAULT_FONT, {U'W', U'I', U'N'}, &error)) << error;
+    ASSERT_TRUE(atlas.SaveBaked(folder / "game.fontatlas", &error)) << error;
+    settings.fontFile = folder / "no-font.ttf";
+    settings.bakedFontFile = folder / "game.fontatlas";
+    RenderTest::SetUp();
+  }
+  test::TempFolder folder;
+};
+
+TEST_F(BakedAtlasRenderTest, TextDrawsFromTheBakedAtlasWithoutTheFont) {
+  if (!window) return;
+  engine::LogCapture log;
+  AddWhiteLabel("WIN");
+  Frame();
+  ExpectWhiteLettersOnSky();
+  EXPECT_EQ(log.CountContaining("text is not drawn"), 0);
+}
+
+class MissingBakedAtlasRenderTest : public RenderTest {
+ protected:
+  void SetUp() override {
+    settings.bakedFontFile = folder / "missing.fontatlas";
+    RenderTest::SetUp();
+  }
+  test::TempFolder folder;
+};
+
+TEST_F(MissingBakedAtlasRenderTest, DrawsNoTextAndSaysSo) {
+  if (!window) return;
+  engine::LogCapture log;
+  AddWhiteLabel("WIN");
+  Frame();
+  EXPECT_EQ(log.CountContaining("Render: text is not drawn"), 1);
+  EXPECT_TRUE(Near(At(135, 160), SKY));
 }
 
 class LetterboxRenderTest : public RenderTest {
