@@ -3,8 +3,8 @@
 // browser's local storage, its data from the page's /data folder (which the page writes
 // before main runs). One frame each animation frame, in the desktop window's order: events,
 // the screen size when it changed, input, the step. "?autoplay=1&seed=N" has the bot play
-// on the canvas instead, printing the desktop's lines to the console (page_options.h), and
-// ends the program with the desktop's exit code.
+// on the canvas instead (several steps a refresh, one of them drawn), printing the desktop's
+// lines to the console (page_options.h), and ends the program with the desktop's exit code.
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
@@ -23,6 +23,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/preferences.h"
 #include "engine/platform/user_data.h"
+#include "engine/render/gated_render_backend.h"
 #include "engine/render/gl/gl_render_backend.h"
 #include "engine/setup/screen_size.h"
 #include "engine/web/web_audio_backend.h"
@@ -39,6 +40,10 @@ constexpr const char* PREFERENCES_KEY = "stylerun/preferences.json";
 constexpr const char* FONT_ATLAS = "/fonts/game.fontatlas";
 // A frame that comes late (a background tab, a stall) is one slow frame, not a leap of seconds.
 constexpr double LONGEST_FRAME_SECONDS = 0.1;
+// The bot plays this many fixed steps each refresh and draws the first: with a software
+// rasteriser a drawn step can take longer than a refresh, and the bot's lines depend on the
+// steps, not on the pictures.
+constexpr int BOT_STEPS_PER_REFRESH = 8;
 
 // Everything the frames use. main returns into the browser's loop and never comes back, so
 // this lives on the heap for the page's lifetime.
@@ -49,6 +54,7 @@ struct WebGame {
   std::unique_ptr<app::GameSession> session;
   std::unique_ptr<app::InputFeed> feed;         // none for the bot
   std::unique_ptr<app::AutoplayRun> autoplay;
+  engine::GatedRenderBackend* drawing = nullptr;  // the bot's: draws one step a refresh
   double lastMilliseconds = 0.0;
 };
 
@@ -73,8 +79,11 @@ void Frame() {
   if (events.resized) engine::ApplyScreenSize(services, game->canvas->GetLetterbox());
   if (game->autoplay) {
     if (game->autoplay->Going()) {
-      game->autoplay->BeforeFrame();
-      session.Step(app::FIXED_FRAME_TIME);
+      for (int step = 0; step < BOT_STEPS_PER_REFRESH && game->autoplay->Going(); ++step) {
+        game->drawing->SetOpen(step == 0);
+        game->autoplay->BeforeFrame();
+        session.Step(app::FIXED_FRAME_TIME);
+      }
       AfterFrame();
       return;
     }
@@ -159,7 +168,13 @@ int main() {
   auto audio = std::make_unique<engine::WebAudioBackend>();
   engine::WebAudioBackend& sound = *audio;
   game->canvas->OnGesture([&sound] { sound.OnGesture(); });
-  game->session = std::make_unique<app::GameSession>(settings, std::move(renderer), std::move(audio));
+  std::unique_ptr<engine::RenderBackend> backend = std::move(renderer);
+  if (options->autoplay) {
+    auto gated = std::make_unique<engine::GatedRenderBackend>(std::move(backend));
+    game->drawing = gated.get();
+    backend = std::move(gated);
+  }
+  game->session = std::make_unique<app::GameSession>(settings, std::move(backend), std::move(audio));
   if (!app::ReportBoot(*game->session)) return 1;
   engine::Services& services = game->session->Driver().GetServices();
   engine::ApplyScreenSize(services, game->canvas->GetLetterbox());
