@@ -7,7 +7,7 @@
 //     engine adds over the GL driver, which draws the picture on the CPU here (each frame
 //     waits for the picture to be finished);
 //   - the peak memory of a short game-like run, headless and offscreen.
-// Everything draws offscreen (SDL's offscreen driver), as the headless game and CI do.
+// Everything draws offscreen (support/offscreen_game.h).
 #include <benchmark/benchmark.h>
 
 #include <GLES3/gl3.h>
@@ -24,63 +24,15 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/stylerun/game_session.h"
-#include "app/stylerun/mode_setup.h"
-#include "app/stylerun/scratch_folder.h"
-#include "engine/core/log.h"
 #include "engine/sdl/first_draw.h"
 #include "engine/sdl/window.h"
-#include "engine/setup/screen_size.h"
-#include "game/shared/event_channel.h"
 #include "support/gl_frame_trace.h"
+#include "support/offscreen_game.h"
 #include "support/ratio_report.h"
 
 namespace {
 
-
-// Level 1 of the game's content, as the program starts it: the data folder loaded (while
-// the window opens, with a display), the boot scene up, and frames run until the level
-// loader says the level is in place, whose frame is the first picture of level 1. Drawn by
-// the GL backend into an offscreen window, or by the null backend without one. Each game
-// has its own scratch folder, made and removed in the process that plays it.
-struct Game {
-  app::ScratchFolder scratch;  // outlives the session that writes into it
-  std::unique_ptr<engine::Window> window;
-  std::unique_ptr<app::GameSession> session;
-
-  // Without a size: headless.
-  explicit Game(int width = 0, int height = 0) {
-    engine::Log::SetMinimumLevel(engine::LogLevel::Error);  // a fresh player each time: no news
-    app::SessionSettings settings;
-    settings.dataDir = STYLERUN_DATA_DIR;
-    settings.preferencesFile = scratch.Path() / "preferences.json";
-    settings.analytics.eventLog = scratch.Path() / "analytics.jsonl";
-    settings.startLevel = 1;
-    if (width > 0) {
-      app::DisplayedGame game = app::StartWithDisplay({.offscreen = true, .width = width, .height = height}, settings, nullptr);
-      if (!game.session) throw std::runtime_error(game.error);
-      window = std::move(game.window);
-      session = std::move(game.session);
-    } else {
-      session = std::make_unique<app::GameSession>(settings, nullptr, nullptr);
-    }
-    if (!session->Booted()) throw std::runtime_error(session->Problems().front());
-    if (window) engine::ApplyScreenSize(session->Driver().GetServices(), window->GetLetterbox());
-    auto* loaded = session->Data().Find<EventChannel<>>("channels/onLevelLoaded");
-    if (!loaded) throw std::runtime_error("no channels/onLevelLoaded in the data folder");
-    bool inPlace = false;
-    auto listening = loaded->AddListener([&inPlace] { inPlace = true; });
-    for (int i = 0; i < 60 && !inPlace; ++i) session->Step(app::FIXED_FRAME_TIME);
-    loaded->RemoveListener(listening);
-    if (!inPlace) throw std::runtime_error("level 1 was not in place after 60 frames");
-    if (window) glFinish();
-  }
-  ~Game() { session.reset(); }  // the backend goes while its context is there
-  void Frame() {
-    session->Step(app::FIXED_FRAME_TIME);
-    if (window) glFinish();
-  }
-};
+using Game = bench::OffscreenGame;
 
 // The least a GL program does before its first picture: SDL's offscreen window, a GL ES 3
 // context, one cleared frame.
@@ -245,7 +197,6 @@ BENCHMARK(BM_BareWindowClearedFrame)->Iterations(10)->UseManualTime()->Unit(benc
 
 // Level 1 at the phone's size, once its fade-in is over and its picture settles, kept for
 // every repetition of both sides of the figure, so they draw the same frame.
-constexpr int SETTLING_FRAMES = 180;  // 3 s
 
 std::unique_ptr<Game> renderingGame;
 
@@ -257,7 +208,7 @@ Game* RenderingGame(benchmark::State& state) {
       game = std::make_unique<Game>(1080, 1920);
       // Gone before the engine's own statics, which were made after this one.
       std::atexit([] { renderingGame.reset(); });
-      for (int i = 0; i < SETTLING_FRAMES; ++i) game->Frame();
+      for (int i = 0; i < bench::SETTLING_FRAMES; ++i) game->Frame();
     }
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());

@@ -9,6 +9,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <limits>
 #include <memory>
@@ -44,6 +45,8 @@ constexpr double LONGEST_FRAME_SECONDS = 0.1;
 // rasteriser a drawn step can take longer than a refresh, and the bot's lines depend on the
 // steps, not on the pictures.
 constexpr int BOT_STEPS_PER_REFRESH = 8;
+// The frames whose work bench/web_bench.mjs reads: two seconds' worth at 60 a second.
+constexpr int TIMED_FRAMES = 120;
 
 // Everything the frames use. main returns into the browser's loop and never comes back, so
 // this lives on the heap for the page's lifetime.
@@ -56,6 +59,9 @@ struct WebGame {
   std::unique_ptr<app::AutoplayRun> autoplay;
   engine::GatedRenderBackend* drawing = nullptr;  // the bot's: draws one step a refresh
   double lastMilliseconds = 0.0;
+  // The milliseconds the last TIMED_FRAMES frames' work took, oldest overwritten first.
+  std::array<double, TIMED_FRAMES> frameWork{};
+  int framesTimed = 0;
 };
 
 WebGame* game = nullptr;
@@ -72,7 +78,7 @@ void AfterFrame() {
   TellFirstFrame();
 }
 
-void Frame() {
+void PlayFrame() {
   app::GameSession& session = *game->session;
   const engine::WindowEvents& events = game->canvas->PumpEvents();
   engine::Services& services = session.Driver().GetServices();
@@ -100,6 +106,14 @@ void Frame() {
   AfterFrame();
 }
 
+// The frame's own work, from its events to its GL calls; the browser draws them afterwards,
+// out of this time. Two clock reads a frame.
+void Frame() {
+  double start = emscripten_get_now();
+  PlayFrame();
+  game->frameWork[game->framesTimed++ % TIMED_FRAMES] = emscripten_get_now() - start;
+}
+
 // A page that goes to the background may never come back (a phone closes it unasked): the
 // progress is saved then, as the desktop saves when the window closes.
 int OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
@@ -117,7 +131,8 @@ const RunnerController* ActiveRunner() {
 // Reads for the browser harness (tests/web/game_checks.mjs), as Module._stylerun_debug_...():
 // nothing calls them in play. The active runner's steered side offset (NaN without one) and
 // its phase (RunnerController::Phase; -1 without one); the player's level number (0 before
-// the level loop has read it).
+// the level loop has read it). For bench/web_bench.mjs, the mean milliseconds of the last
+// TIMED_FRAMES frames' work (NaN before there were that many).
 extern "C" {
 EMSCRIPTEN_KEEPALIVE float stylerun_debug_runner_side() {
   const RunnerController* runner = ActiveRunner();
@@ -131,6 +146,12 @@ EMSCRIPTEN_KEEPALIVE int stylerun_debug_level() {
   if (!game || !game->session) return 0;
   const auto* saves = game->session->Driver().GetScene().FindObjectOfType<Verdane::LevelManager::LevelSaveManager>();
   return saves && saves->levelsPlayed ? saves->levelsPlayed->GetValue() : 0;
+}
+EMSCRIPTEN_KEEPALIVE double stylerun_debug_frame_work_ms() {
+  if (!game || game->framesTimed < TIMED_FRAMES) return std::numeric_limits<double>::quiet_NaN();
+  double total = 0.0;
+  for (double ms : game->frameWork) total += ms;
+  return total / TIMED_FRAMES;
 }
 }
 
