@@ -11,6 +11,16 @@ namespace app {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Joined apart from the constructor: inlined there, the join is what GCC 12 warns falsely
+// about (-Warray-bounds) when optimising.
+[[gnu::noinline]] std::string MissingBootScene(const char* scene) {
+  return std::string("cannot boot: the boot scene \"") + scene + "\" is missing or broken";
+}
+
+}  // namespace
+
 fs::path GameSession::FindDataDir(const std::string& given, const fs::path& program) {
   if (!given.empty()) return given;
   std::error_code ec;
@@ -45,12 +55,12 @@ GameSession::GameSession(SessionSettings settings, std::unique_ptr<engine::Rende
   std::vector<engine::DataError> unplayable = Verdane::LevelManager::CheckLevelSets(db_);
   for (const engine::DataError& e : unplayable) problems_.push_back(e.Format());
   if (!unplayable.empty()) {
-    problems_.push_back("cannot boot: the level set cannot be played");
+    problems_.emplace_back("cannot boot: the level set cannot be played");
     return;
   }
   auto* boot = db_.Find<engine::Template>(BOOT_SCENE);
   if (!boot || !boot->IsValid()) {
-    problems_.push_back(std::string("cannot boot: the boot scene \"") + BOOT_SCENE + "\" is missing or broken");
+    problems_.push_back(MissingBootScene(BOOT_SCENE));
     return;
   }
   if (settings.startLevel > 0) {

@@ -10,6 +10,7 @@
 #include "engine/data/data_source.h"
 #include "engine/data/template.h"
 #include "engine/frame/frame_driver.h"
+#include "engine/platform/build_info.h"
 #include "engine/scene/scene.h"
 #include "engine/types/type_registry.h"
 #include "engine/ui/text.h"
@@ -44,7 +45,6 @@ const std::map<std::string, std::string> FILES = {
         {"type": "ToggleHideUI", "images": ["Bar"], "state": true},
         {"type": "RangeGizmo", "range": {"constant": "tuning/reach"}, "gizmoColor": [1, 0, 0, 1]},
         {"type": "DestroyHelper"},
-        {"type": "DestroyOnReleaseBuild"},
         {"type": "CollisionCallbacks"},
         {"type": "DevCameraRotator"},
         {"type": "DevCommentary", "commentaryText": "debug view"},
@@ -59,7 +59,8 @@ const std::map<std::string, std::string> FILES = {
         {"type": "ParticlesController"},
         {"type": "BoxCollider"},
         {"type": "BoxColliderGizmo", "boxCollider": "Bar", "OnSelectedOnly": true}
-      ]}]}})"},
+      ]},
+      {"name": "Debug Button", "components": [{"type": "DestroyOnReleaseBuild"}]}]}})"},
 };
 
 TEST(UtilityDataTest, EveryBehaviourLoadsFromATemplateAndWorksOnceInstantiated) {
@@ -85,6 +86,8 @@ TEST(UtilityDataTest, EveryBehaviourLoadsFromATemplateAndWorksOnceInstantiated) 
   ASSERT_EQ(alive.size(), 1u);
   EXPECT_EQ(alive[0].Get(), &bar);
   EXPECT_EQ(db.Find<SharedVariable<engine::GameObject>>("vars/current")->GetValue().Get(), &debug);
+  // The debug-only button is there exactly in a debug build.
+  EXPECT_EQ(debug.GetTransform().ChildCount(), engine::IsDebugBuild() ? 2 : 1);
   // Gone from the playing copy; kept in the template the editor saves.
   EXPECT_EQ(debug.GetComponent<Verdane::Utility::RangeGizmo>(), nullptr);
   const engine::GameObject& prototype = *db.Find<engine::Template>("ui/debug")->Root();
