@@ -3,7 +3,8 @@
 // counted. Frames that change the level (the old level's removal, the new one's instantiation
 // and the frame its components start in) are set aside; every other frame of play should
 // allocate nothing. The figure is the most any such frame allocated; the mean and the 99th
-// percentile come with it.
+// percentile come with it. STYLERUN_ALLOCATION_STACKS=N prints the N most frequent call
+// stacks of those allocations.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include "engine/scene/scene.h"
 #include "game/levels/level_loader_async.h"
 #include "support/alloc_counter.h"
+#include "support/alloc_stacks.h"
 #include "support/ratio_report.h"
 
 namespace {
@@ -38,7 +40,7 @@ struct PlayCounts {
   int levelsPlayed = 0;
 };
 
-PlayCounts PlayFiveLevels() {
+PlayCounts PlayFiveLevels(bench::AllocationStacks& stacks) {
   // The game's own default: information lines only with --verbose.
   engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
   app::ScratchFolder scratch;
@@ -63,9 +65,11 @@ PlayCounts PlayFiveLevels() {
   const long long frameLimit = LEVELS * static_cast<long long>((app::AutoplayBot::LEVEL_TIME_LIMIT + 60) * 60);
   for (long long frame = 0; !bot.Done() && frame < frameLimit; ++frame) {
     bot.BeforeFrame(app::FIXED_FRAME_TIME);
+    stacks.Arm();
     bench::AllocationScope scope;
     session->Step(app::FIXED_FRAME_TIME);
     FrameCount count{scope.Count(), false};
+    stacks.Disarm();
     engine::ObjectHandle now;
     if (loader && loader->currentLevelObject) now = loader->currentLevelObject->GetValue().Handle();
     if (now != level) {
@@ -86,11 +90,15 @@ PlayCounts PlayFiveLevels() {
 
 void BM_PlayFiveLevels(benchmark::State& state) {
   PlayCounts counts;
-  for (auto _ : state) counts = PlayFiveLevels();
+  bench::AllocationStacks stacks;
+  for (auto _ : state) counts = PlayFiveLevels(stacks);
   std::vector<std::size_t> play;
+  std::vector<bool> counted;
   for (const FrameCount& f : counts.frames) {
     if (!f.load) play.push_back(f.allocations);
+    counted.push_back(!f.load);
   }
+  stacks.Print(counted);
   const std::string title = "heap allocations in a frame of the bot's play of the five levels, outside level loads";
   if (counts.levelsPlayed < LEVELS || play.empty()) {
     std::printf("play: %d of %d levels played; not measured\n", counts.levelsPlayed, LEVELS);

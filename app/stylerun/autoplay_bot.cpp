@@ -65,6 +65,8 @@ AutoplayBot::AutoplayBot(engine::FrameDriver& driver, engine::AssetDatabase& dat
       levelsToPlay_(levelsToPlay),
       limits_(limits),
       random_(seed ^ LIMITS_STREAM) {
+  // A level's end is heard in the middle of a frame of play.
+  results_.reserve(static_cast<std::size_t>(std::max(levelsToPlay, 0)));
   auto listen = [&](const char* path, auto callback) {
     if (auto* channel = data.Find<EventChannel<>>(path)) {
       listeners_.emplace_back(engine::Ref<engine::Object>(channel), channel->AddListener(callback));

@@ -18,4 +18,9 @@ class AllocationScope {
   std::size_t start_;
 };
 
+// Called on every counted allocation while set, on the allocating thread (the stack
+// recorder of alloc_stacks.h); it must not allocate through operator new itself.
+using AllocationHook = void (*)();
+void SetAllocationHook(AllocationHook hook);
+
 }  // namespace bench

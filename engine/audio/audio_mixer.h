@@ -16,6 +16,12 @@ using VoiceId = uint32_t;  // 0: no voice
 
 class AudioMixer {
  public:
+  // A game seldom sounds more voices than this at once: room kept from the start, so the
+  // first crowded moment of play does not grow the list under the device's lock.
+  static constexpr std::size_t VOICE_ROOM = 32;
+
+  AudioMixer() { voices_.reserve(VOICE_ROOM); }
+
   VoiceId Start(std::shared_ptr<const AudioData> data, float volume, bool loop);
   void Stop(VoiceId voice);
   void SetVolume(VoiceId voice, float volume);

@@ -62,6 +62,14 @@ bool AudioSource::IsPlaying() const {
   return std::any_of(oneShots_.begin(), oneShots_.end(), [mixer](const OneShot& s) { return mixer->IsPlaying(s.voice); });
 }
 
+namespace {
+// A source seldom layers more one-shots than this: room taken when it wakes, so sounds in
+// play do not grow the list.
+constexpr std::size_t ONE_SHOT_ROOM = 16;
+}  // namespace
+
+void AudioSource::Awake() { oneShots_.reserve(ONE_SHOT_ROOM); }
+
 void AudioSource::OnEnable() {
   if (playOnAwake) Play();
 }

@@ -27,6 +27,7 @@ class AudioSource final : public Component {
   // Whether the clip, or any one-shot, still sounds.
   bool IsPlaying() const;
 
+  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
 

@@ -10,6 +10,13 @@ bool IsOver(TouchPhase phase) { return phase == TouchPhase::Ended || phase == To
 
 }  // namespace
 
+TouchInput::TouchInput() {
+  tracked_.reserve(FINGER_ROOM);
+  touches_.reserve(FINGER_ROOM);
+  // A finger may go down, move and lift within one frame.
+  events_.reserve(3 * FINGER_ROOM);
+}
+
 void TouchInput::SetScreenSize(int width, int height) {
   screenWidth_ = std::max(width, 1);
   screenHeight_ = std::max(height, 1);

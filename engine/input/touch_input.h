@@ -19,6 +19,11 @@ class TouchInput final : public EngineModule {
   // A portrait phone screen until the window layer says otherwise.
   static constexpr int DEFAULT_SCREEN_WIDTH = 1080;
   static constexpr int DEFAULT_SCREEN_HEIGHT = 1920;
+  // Room for this many fingers and a frame's events of them from the start, so the first
+  // touches of play do not grow the lists.
+  static constexpr std::size_t FINGER_ROOM = 10;
+
+  TouchInput();
 
   // Every touch on the screen, in the order the fingers went down.
   const std::vector<Touch>& Touches() const { return touches_; }

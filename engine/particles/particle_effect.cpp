@@ -103,7 +103,9 @@ void ParticleEffect::AppendParticles(std::vector<DrawnParticle>& out) const {
   for (const Particle& p : particles_) out.push_back({p.position, p.color, p.size});
 }
 
-void ParticleEffect::Awake() { particles_.reserve(std::max(maxParticles, 0)); }
+void ParticleEffect::ReserveParticles() { particles_.reserve(std::max(maxParticles, 0)); }
+
+void ParticleEffect::Awake() { ReserveParticles(); }
 
 void ParticleEffect::OnEnable() {
   if (auto* render = GetServices().Find<RenderSystem>()) render->AddParticleSource(*this);

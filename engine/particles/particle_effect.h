@@ -68,6 +68,9 @@ class ParticleEffect final : public Component, public ParticleDrawSource {
   int ParticleCount() const { return static_cast<int>(particles_.size()); }
 
   void AppendParticles(std::vector<DrawnParticle>& out) const override;
+  // Room for maxParticles, which Awake takes otherwise: an effect made hidden ahead of its
+  // use (a model prepared for a later door) then wakes without the heap.
+  void ReserveParticles();
 
   void Awake() override;
   void OnEnable() override;

@@ -30,6 +30,7 @@ void PhysicsWorld::Add(Collider& collider) {
   if (collider.world_) return;
   collider.world_ = this;
   bullet_->Add(collider);
+  contacts_->KeepRoomForColliders(bullet_->ColliderCount());
 }
 
 void PhysicsWorld::Add(Rigidbody& body) {

@@ -63,6 +63,44 @@ std::uint64_t WholeLinesSize(int fd, std::uint64_t size) {
 
 }  // namespace
 
+// One progression event's JSON line, written by the JSON library. The event's tree is built
+// once and its values replaced in place, and one writer (whose set-up allocates) writes each
+// line over the last one's text.
+struct Analytics::EventLine {
+  using Writer = nlohmann::detail::serializer<Json>;
+
+  EventLine() {
+    event["event"] = "progression";
+    for (const char* key : {"status", "progression1", "progression2", "progression3", "session"}) event[key] = "";
+    event["sequence"] = Json::number_integer_t{0};
+    event["time"] = Json::number_integer_t{0};
+  }
+
+  const std::string& Write(ProgressionStatus status, std::string_view progression1, std::string_view progression2,
+                           std::string_view progression3, const std::string& session, long long sequence,
+                           long long time) {
+    Text("status") = StatusName(status);
+    Text("progression1") = progression1;
+    Text("progression2") = progression2;
+    Text("progression3") = progression3;
+    Text("session") = session;
+    Number("sequence") = sequence;
+    Number("time") = time;
+    text.clear();
+    // Strings from the game are escaped by the writer; invalid UTF-8 is replaced, not thrown.
+    writer.dump(event, false, false, 0);
+    text += '\n';
+    return text;
+  }
+
+  std::string& Text(const char* key) { return event[key].get_ref<std::string&>(); }
+  Json::number_integer_t& Number(const char* key) { return event[key].get_ref<Json::number_integer_t&>(); }
+
+  Json event = Json::object();
+  std::string text;
+  Writer writer{nlohmann::detail::output_adapter<char, std::string>(text), ' ', Json::error_handler_t::replace};
+};
+
 std::unique_ptr<EventLogFile> EventLogFile::Open(const fs::path& path, std::string& error) {
   std::error_code ec;
   fs::create_directories(path.parent_path(), ec);
@@ -115,7 +153,10 @@ void PostSchedule::Posted(bool ok) {
 }
 
 Analytics::Analytics(AnalyticsSettings settings, std::unique_ptr<EventLogWriter> writer)
-    : settings_(std::move(settings)), writer_(std::move(writer)), ownWriter_(writer_ == nullptr) {
+    : settings_(std::move(settings)),
+      writer_(std::move(writer)),
+      ownWriter_(writer_ == nullptr),
+      line_(std::make_unique<EventLine>()) {
   if (settings_.eventLog.empty()) settings_.eventLog = UserDataFolder() / "analytics.jsonl";
   std::error_code ec;
   fs::path staleCursor = CursorFile();
@@ -206,17 +247,19 @@ void Analytics::AddProgressionEvent(ProgressionStatus status, std::string_view p
                                     std::string_view progression2, std::string_view progression3) {
   Initialize();
   auto now = std::chrono::system_clock::now().time_since_epoch();
-  Json event = Json::object();
-  event["event"] = "progression";
-  event["status"] = StatusName(status);
-  event["progression1"] = std::string(progression1);
-  event["progression2"] = std::string(progression2);
-  event["progression3"] = std::string(progression3);
-  event["session"] = session_;
-  event["sequence"] = ++sequence_;
-  event["time"] = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
-  // Strings from the game are escaped by the JSON writer; invalid UTF-8 is replaced, not thrown.
-  unwritten_.push_back(event.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n");
+  const std::string& line =
+      line_->Write(status, progression1, progression2, progression3, session_, ++sequence_,
+                   std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+  // Nothing waits before it: the line goes from where it was written. A queue that holds
+  // nothing (maxUnwritten 0) drops every event, as below.
+  if (unwritten_.empty() && writer_ && settings_.maxUnwritten > 0) {
+    std::string error;
+    if (WriteLine(line, error)) return;
+    unwritten_.emplace_back(line);
+    NoteWritten(error);
+    return;
+  }
+  unwritten_.emplace_back(line);
   if (unwritten_.size() > settings_.maxUnwritten) {
     unwritten_.pop_front();
     ++dropped_;
@@ -229,17 +272,25 @@ void Analytics::WriteUnwritten() {
   std::string error = "it did not open";
   if (!writer_ && ownWriter_) writer_ = EventLogFile::Open(settings_.eventLog, error);
   while (writer_ && !unwritten_.empty()) {
-    std::string& line = unwritten_.front();
-    if (!writer_->Append(line, error)) break;
-    if (writeFailing_) ++writtenLate_;
-    if (collector_) {
-      line.pop_back();
-      std::lock_guard lock(mutex_);
-      pending_.push_back({nextId_++, writer_->Size(), std::move(line)});
-      if (pending_.size() > settings_.maxPending) pending_.erase(pending_.begin());
-    }
+    if (!WriteLine(unwritten_.front(), error)) break;
     unwritten_.pop_front();
   }
+  NoteWritten(error);
+}
+
+bool Analytics::WriteLine(std::string_view line, std::string& error) {
+  if (!writer_->Append(line, error)) return false;
+  if (writeFailing_) ++writtenLate_;
+  if (collector_) {
+    line.remove_suffix(1);  // its newline
+    std::lock_guard lock(mutex_);
+    pending_.push_back({nextId_++, writer_->Size(), std::string(line)});
+    if (pending_.size() > settings_.maxPending) pending_.erase(pending_.begin());
+  }
+  return true;
+}
+
+void Analytics::NoteWritten(const std::string& error) {
   if (!unwritten_.empty()) {
     if (!writeFailing_) {
       Log::Error("Analytics: cannot write the event log \"" + settings_.eventLog.string() + "\" (" + error +

@@ -6,6 +6,8 @@
 // posted in batches from a background thread, every `postInterval` seconds of real time
 // (sooner, with back-off, after a failed post) and at shutdown; what has been delivered is
 // remembered in a cursor file beside the log, so what a run could not deliver the next sends.
+// An event that goes straight into the log, as every one does while it takes them, makes no
+// heap allocation: it is written where the last one was.
 #pragma once
 
 #include <chrono>
@@ -126,8 +128,15 @@ class Analytics final : public EngineModule {
     std::string line;
   };
 
+  struct EventLine;
+
   void LoadUndelivered();
   void WriteUnwritten();
+  // Appends one line to the log (and keeps it for posting); false, with the reason in
+  // `error`, when the log did not take it.
+  bool WriteLine(std::string_view line, std::string& error);
+  // After a try at writing: tells of a log that cannot be written, or of one written again.
+  void NoteWritten(const std::string& error);
   void WorkerLoop();
   bool PostBatch(std::chrono::steady_clock::time_point deadline);
   void SaveCursor(std::uint64_t cursor);
@@ -140,6 +149,7 @@ class Analytics final : public EngineModule {
   bool ownWriter_ = true;  // the file, opened (and reopened after a failure) here
   std::string session_;
   long long sequence_ = 0;
+  std::unique_ptr<EventLine> line_;  // the next event's line, written in storage kept between events
   bool initialized_ = false;
   bool shutDown_ = false;
 

@@ -125,7 +125,18 @@ std::filesystem::path Preferences::TempFile() const {
   return temp;
 }
 
+void Preferences::KeepSpareEntry() {
+  if (!spare_.empty()) return;
+  // Room for the game's longest keys ("IsEveryLevelPlayed", a level set's "...Played").
+  constexpr std::size_t KEY_ROOM = 32;
+  Values one;
+  one.emplace(std::string(), 0);
+  spare_ = one.extract(one.begin());
+  spare_.key().reserve(KEY_ROOM);
+}
+
 void Preferences::Load() {
+  KeepSpareEntry();
   values_.clear();
   dirty_ = false;
   keepOut_.clear();
@@ -224,7 +235,11 @@ int Preferences::GetInt(std::string_view key, int defaultValue) const {
 
 void Preferences::SetInt(std::string_view key, int value) {
   auto it = values_.find(key);
-  if (it == values_.end()) {
+  if (it == values_.end() && !spare_.empty()) {
+    spare_.key().assign(key);
+    spare_.mapped() = value;
+    values_.insert(std::move(spare_));
+  } else if (it == values_.end()) {
     values_.emplace(std::string(key), value);
   } else if (it->second != value) {
     it->second = value;
@@ -244,6 +259,7 @@ void Preferences::DeleteKey(std::string_view key) {
 }
 
 bool Preferences::Save() {
+  KeepSpareEntry();
   if (!dirty_) return true;
   if (!keepOut_.empty()) {
     Log::Error("Preferences: could not save " + Quoted(file_) + ": " + keepOut_);

@@ -67,8 +67,15 @@ class Preferences final : public EngineModule {
   void KeepDamaged(const std::string& problem);
   std::filesystem::path TempFile() const;
 
+  // An entry made ahead, so that the first value of a new key set in play (a new player's
+  // first win) goes in without the heap; made again at each load and save, which run
+  // between levels.
+  void KeepSpareEntry();
+
+  using Values = std::map<std::string, int, std::less<>>;
   std::filesystem::path file_;
-  std::map<std::string, int, std::less<>> values_;
+  Values values_;
+  Values::node_type spare_;
   bool dirty_ = false;
   // Why the file must not be replaced; empty when saving may replace it.
   std::string keepOut_;

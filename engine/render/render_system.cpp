@@ -4,6 +4,7 @@
 
 #include "engine/camera/camera.h"
 #include "engine/camera/camera_system.h"
+#include "engine/core/keep_room.h"
 #include "engine/frame/module_membership.h"
 #include "engine/render/particle_draw_source.h"
 #include "engine/render/renderer.h"
@@ -48,6 +49,12 @@ void RenderSystem::Add(Renderer& renderer) {
   c.stillFrames = SETTLE_FRAMES;
   renderer.watch_.owner = &renderer;
   if (c.keeps) renderer.GetTransform().AddWatcher(renderer.watch_);
+  // Each of these lists holds a renderer once at most.
+  const std::size_t renderers = moving_.size() + filed_ + 1;
+  for (auto* list : {&moving_, &shown_, &queued_, &taken_}) KeepRoomFor(*list, renderers);
+  KeepRoomFor(changes_, renderers);
+  KeepRoomFor(stoppedWhileVisible_, renderers);
+  grid_.KeepRoomFor(renderers);
   AddMoving(renderer);
   // Back before the render step that would have told it it stopped: still seen until then.
   if (renderer.visible_) SetShown(renderer, true);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/keep_room.h"
+
 namespace engine {
 
 namespace {
@@ -23,8 +25,55 @@ VisibilityGrid::Cell& VisibilityGrid::CellAt(int32_t x, int32_t z) {
     Cell& cell = cells_.emplace_back();
     cell.x = x;
     cell.z = z;
+    KeepRoomFor(renderers_);
   }
   return cells_[it->second];
+}
+
+void VisibilityGrid::KeepRoomFor(std::size_t renderers) {
+  renderers_ = std::max(renderers_, renderers);
+  // Each renderer is in MOST_CELLS cells at most, and each cell has one chunk that is not
+  // full at most.
+  const std::size_t chunks = (renderers_ * MOST_CELLS + CHUNK - 1) / CHUNK + cells_.size();
+  engine::KeepRoomFor(chunks_, chunks);
+  engine::KeepRoomFor(freeChunks_, chunks);
+}
+
+void VisibilityGrid::AddMember(Cell& cell, Renderer& renderer) {
+  if (cell.first == NO_CHUNK || chunks_[cell.first].count == CHUNK) {
+    uint32_t fresh;
+    if (!freeChunks_.empty()) {
+      fresh = freeChunks_.back();
+      freeChunks_.pop_back();
+    } else {
+      fresh = static_cast<uint32_t>(chunks_.size());
+      chunks_.emplace_back();
+    }
+    chunks_[fresh].count = 0;
+    chunks_[fresh].next = cell.first;
+    cell.first = fresh;
+  }
+  Chunk& chunk = chunks_[cell.first];
+  chunk.members[chunk.count++] = &renderer;
+  ++cell.size;
+}
+
+void VisibilityGrid::RemoveMember(Cell& cell, Renderer& renderer) {
+  Chunk& first = chunks_[cell.first];
+  for (uint32_t c = cell.first; c != NO_CHUNK; c = chunks_[c].next) {
+    Chunk& chunk = chunks_[c];
+    Renderer** end = chunk.members + chunk.count;
+    Renderer** it = std::find(chunk.members, end, &renderer);
+    if (it == end) continue;
+    // The first chunk's last member takes its place.
+    *it = first.members[first.count - 1];
+    if (--first.count == 0) {
+      freeChunks_.push_back(cell.first);
+      cell.first = first.next;
+    }
+    --cell.size;
+    return;
+  }
 }
 
 void VisibilityGrid::Insert(Renderer& renderer) {
@@ -52,8 +101,8 @@ void VisibilityGrid::Insert(Renderer& renderer) {
   for (int32_t x = c.cellX0; x <= c.cellX1; ++x) {
     for (int32_t z = c.cellZ0; z <= c.cellZ1; ++z) {
       Cell& cell = CellAt(x, z);
-      cell.box = cell.members.empty() ? b : Union(cell.box, b);
-      cell.members.push_back(&renderer);
+      cell.box = cell.size == 0 ? b : Union(cell.box, b);
+      AddMember(cell, renderer);
     }
   }
 }
@@ -72,10 +121,7 @@ void VisibilityGrid::Remove(Renderer& renderer) {
   }
   for (int32_t x = c.cellX0; x <= c.cellX1; ++x) {
     for (int32_t z = c.cellZ0; z <= c.cellZ1; ++z) {
-      std::vector<Renderer*>& members = cells_[index_.at(Key(x, z))].members;
-      auto it = std::find(members.begin(), members.end(), &renderer);
-      *it = members.back();
-      members.pop_back();
+      RemoveMember(cells_[index_.at(Key(x, z))], renderer);
     }
   }
 }

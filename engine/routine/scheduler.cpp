@@ -30,7 +30,24 @@ bool Routine::await_suspend(Handle parent) noexcept {
   return true;
 }
 
-Scheduler::Scheduler(const GameClock& clock) : clock_(clock), states_(1), records_(1) {}
+namespace {
+
+// A level of the game keeps a few hundred routines, waits and delayed calls going at once;
+// the lists start with room for that, so play does not grow them the first time it gets
+// there.
+constexpr std::size_t ROUTINE_ROOM = 512;
+constexpr std::size_t CALL_ROOM = 64;
+
+}  // namespace
+
+Scheduler::Scheduler(const GameClock& clock) : clock_(clock), states_(1), records_(1) {
+  states_.reserve(ROUTINE_ROOM);
+  records_.reserve(ROUTINE_ROOM);
+  free_.reserve(ROUTINE_ROOM);
+  for (auto* list : {&resuming_, &nextFrame}) list->reserve(ROUTINE_ROOM);
+  for (auto* heap : {&gameTimers_, &realTimers_, &notYet_}) heap->reserve(ROUTINE_ROOM);
+  calls_.reserve(CALL_ROOM);
+}
 
 Scheduler::~Scheduler() {
   for (std::size_t i = 1; i < records_.size(); ++i) {

@@ -20,13 +20,17 @@ GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene) {
 
 GameObject::~GameObject() {
   // Components go in reverse order of addition, the Transform last.
-  while (!components_.empty()) components_.pop_back();
+  while (!components_.empty()) {
+    scene_->CountHooked(*components_.back(), -1);
+    components_.pop_back();
+  }
 }
 
 Component& GameObject::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.gameObject_ = this;
   components_.push_back(std::move(component));
+  scene_->CountHooked(c, +1);
   if (scene_->RunsLifecycle() && activeInHierarchy_ && !destroying_) scene_->ActivateComponent(c);
   return c;
 }

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <optional>
 
+#include "engine/core/keep_room.h"
 #include "engine/types/type_info.h"
 
 namespace engine {
@@ -148,6 +149,16 @@ void Scene::Register(Component& c) {
   }
 }
 
+void Scene::CountHooked(const Component& c, int change) {
+  uint32_t hooks = c.Type().hooks;
+  const uint32_t bits[3] = {HOOK_UPDATE, HOOK_LATE_UPDATE, HOOK_FIXED_UPDATE};
+  for (int list = 0; list < 3; ++list) {
+    if (!(hooks & bits[list])) continue;
+    hooked_[list] += static_cast<std::size_t>(change);
+    KeepRoomFor(lists_[list], hooked_[list]);
+  }
+}
+
 void Scene::Unregister(Component& c) {
   for (int list = 0; list < 3; ++list) {
     uint32_t index = c.listIndex_[list];
@@ -227,7 +238,9 @@ void Scene::DestroyComponentImmediate(Component& component) {
   if (component.awoken_) component.OnDestroy();
   auto& list = object.components_;
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &component; });
-  if (it != list.end()) list.erase(it);
+  if (it == list.end()) return;
+  CountHooked(component, -1);
+  list.erase(it);
 }
 
 void Scene::DestroyObjectImmediate(GameObject& object) {

@@ -124,6 +124,8 @@ class Scene {
   void OnActiveInHierarchyChanged(GameObject& object, bool active);
   void Register(Component& c);
   void Unregister(Component& c);
+  // A component joins (+1) or leaves (-1) one of the scene's objects.
+  void CountHooked(const Component& c, int change);
   template <void (Component::*Hook)()>
   void RunList(int list);
   void CompactList(int list);
@@ -143,6 +145,9 @@ class Scene {
   std::vector<GameObject*> roots_;
   std::vector<Component*> lists_[3];
   bool listHoles_[3] = {false, false, false};
+  // Components on the scene's objects with each list's hook: the list keeps room for them
+  // all, so one that starts in play (a panel's first showing) is listed without the heap.
+  std::size_t hooked_[3] = {0, 0, 0};
   std::vector<Ref<Component>> pendingStarts_;
   std::vector<Ref<Component>> startsRunning_;
   std::vector<Ref<Object>> pendingDestroy_;

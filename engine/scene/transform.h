@@ -103,6 +103,9 @@ class Transform final : public Component {
   int ChildCount() const { return static_cast<int>(children_.size()); }
   Transform& Child(int index) const { return *children_[static_cast<std::size_t>(index)]; }
   const std::vector<Transform*>& Children() const { return children_; }
+  // Room for `count` children: a parent that objects are moved under in play takes it
+  // when its level is made, not at the first move.
+  void ReserveChildren(std::size_t count) { children_.reserve(count); }
   int SiblingIndex() const;
   void SetSiblingIndex(int index);
   bool IsChildOf(const Transform& ancestor) const;

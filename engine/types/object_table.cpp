@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/keep_room.h"
+
 namespace engine::object_table {
 
 namespace {
@@ -38,6 +40,9 @@ ObjectHandle Add(Object& object) {
   } else {
     index = static_cast<uint32_t>(t.slots.size());
     t.slots.emplace_back();
+    // Every slot may come to be free at once: objects made at a level's load are destroyed
+    // in play without growing the list.
+    KeepRoomFor(t.freeList, t.slots.size());
   }
   t.slots[index].object = &object;
   ++t.live;

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-void Text::SetFormat(std::string_view format, std::initializer_list<double> args) { text = FormatText(format, args); }
+void Text::SetFormat(std::string_view format, std::initializer_list<double> args) {
+  FormatTextInto(text, format, args);
+}
 
 void Text::Reflect(TypeBuilder<Text>& type) {
   type.Field("text", &Text::text)

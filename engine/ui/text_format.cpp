@@ -17,16 +17,16 @@ std::optional<int> ParseCount(std::string_view digits) {
   return n;
 }
 
-// One placeholder's text, or nullopt when the placeholder is not one of ours.
-std::optional<std::string> Placeholder(std::string_view inside, std::span<const double> args) {
+// One placeholder's text (in `buffer`), or nullopt when the placeholder is not one of ours.
+std::optional<std::string_view> Placeholder(std::string_view inside, std::span<const double> args,
+                                            char (&buffer)[64]) {
   std::size_t colon = inside.find(':');
   std::optional<int> index = ParseCount(inside.substr(0, colon));
   if (!index || static_cast<std::size_t>(*index) >= args.size()) return std::nullopt;
   double v = args[static_cast<std::size_t>(*index)];
-  char buffer[64];
   if (colon == std::string_view::npos) {
     std::snprintf(buffer, sizeof buffer, "%g", v);
-    return buffer;
+    return std::string_view(buffer);
   }
   std::string_view format = inside.substr(colon + 1);
   if (!format.empty() && (format[0] == 'D' || format[0] == 'd')) {
@@ -34,7 +34,7 @@ std::optional<std::string> Placeholder(std::string_view inside, std::span<const 
     if (!digits) return std::nullopt;
     long long whole = std::llround(v);
     std::snprintf(buffer, sizeof buffer, "%s%0*lld", whole < 0 ? "-" : "", *digits, whole < 0 ? -whole : whole);
-    return buffer;
+    return std::string_view(buffer);
   }
   std::optional<int> decimals = ParseCount(format);
   if (!decimals) return std::nullopt;
@@ -42,7 +42,7 @@ std::optional<std::string> Placeholder(std::string_view inside, std::span<const 
   double rounded = std::round(v * scale) / scale;
   if (rounded == 0.0) rounded = 0.0;  // no "-0"
   std::snprintf(buffer, sizeof buffer, "%.*f", *decimals, rounded);
-  return buffer;
+  return std::string_view(buffer);
 }
 
 }  // namespace
@@ -50,6 +50,13 @@ std::optional<std::string> Placeholder(std::string_view inside, std::span<const 
 std::string FormatText(std::string_view format, std::span<const double> args) {
   std::string out;
   out.reserve(format.size() + 16);
+  FormatTextInto(out, format, args);
+  return out;
+}
+
+void FormatTextInto(std::string& out, std::string_view format, std::span<const double> args) {
+  out.clear();
+  char buffer[64];
   for (std::size_t i = 0; i < format.size(); ++i) {
     char c = format[i];
     if ((c == '{' || c == '}') && i + 1 < format.size() && format[i + 1] == c) {
@@ -60,7 +67,7 @@ std::string FormatText(std::string_view format, std::span<const double> args) {
     if (c == '{') {
       std::size_t close = format.find('}', i);
       if (close != std::string_view::npos) {
-        if (auto text = Placeholder(format.substr(i + 1, close - i - 1), args)) {
+        if (auto text = Placeholder(format.substr(i + 1, close - i - 1), args, buffer)) {
           out += *text;
           i = close;
           continue;
@@ -69,7 +76,6 @@ std::string FormatText(std::string_view format, std::span<const double> args) {
     }
     out += c;
   }
-  return out;
 }
 
 }  // namespace engine

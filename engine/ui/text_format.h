@@ -12,6 +12,12 @@
 namespace engine {
 
 std::string FormatText(std::string_view format, std::span<const double> args);
+// The same text written over `out`, in the storage it already has: a label or a line that
+// changes in play keeps one string rather than a new one each time.
+void FormatTextInto(std::string& out, std::string_view format, std::span<const double> args);
+inline void FormatTextInto(std::string& out, std::string_view format, std::initializer_list<double> args) {
+  FormatTextInto(out, format, std::span<const double>(args.begin(), args.size()));
+}
 inline std::string FormatText(std::string_view format, std::initializer_list<double> args) {
   return FormatText(format, std::span<const double>(args.begin(), args.size()));
 }

@@ -16,7 +16,10 @@
 void TaskInteraction::Start() {
   if (tutorialType) {
     tutorialManager = GetScene().FindObjectOfType<TutorialManager>(true);
-    if (TutorialManager* overlay = tutorialManager.Get()) defaultTutorial = overlay->tutorialType;
+    if (TutorialManager* overlay = tutorialManager.Get()) {
+      defaultTutorial = overlay->tutorialType;
+      overlay->Prepare(*tutorialType);
+    }
   }
   SetEnabled(false);
 }

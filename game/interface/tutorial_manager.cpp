@@ -21,6 +21,11 @@ void TutorialManager::Show() {
   shownInFrame_ = Time().FrameCount();
 }
 
+void TutorialManager::Prepare(const TutorialType& type) {
+  tutorialDescription.reserve(type.text.size());
+  if (engine::Text* t = tutorialTextUI.Get()) t->text.reserve(type.text.size());
+}
+
 void TutorialManager::Hide() {
   if (engine::Image* i = image.Get()) i->GetGameObject().SetActive(false);
   if (engine::GameObject* holder = TextHolder()) holder->SetActive(false);
@@ -50,7 +55,7 @@ void TutorialManager::ShowNextFrame() {
     i->SetColor(tutorialColor);
   }
   if (engine::Text* t = tutorialTextUI.Get()) {
-    t->SetText(tutorialDescription);
+    t->text.assign(tutorialDescription);  // in the label's own storage
     t->SetColor(tutorialColor);
   }
   if (engine::GameObject* holder = TextHolder()) {

@@ -31,6 +31,9 @@ class TutorialManager : public engine::Component {
   // Starts over at the first frame, also while showing.
   void Show();
   void Hide();
+  // Room for `type`'s line of text in the overlay's strings, taken while a level is made by
+  // the part that shows it later in play: the line is then written without the heap.
+  void Prepare(const TutorialType& type);
 
   void Start() override;
   void Update() override;

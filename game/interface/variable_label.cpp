@@ -1,13 +1,12 @@
 #include "game/interface/variable_label.h"
 
 #include "engine/scene/type_builder.h"
-#include "engine/ui/text_format.h"
 
 void VariableLabel::ShowValue() {
   engine::Text* text = label.Get();
   if (!text) return;
   double value = variable ? variable->GetValue() : 0;
-  text->SetText(engine::FormatText(format, {value}));
+  text->SetFormat(format, {value});
 }
 
 void VariableLabel::OnEnable() {

@@ -19,48 +19,48 @@ void GameAnalyticsAdapter::GA_LevelFail() { Report(engine::ProgressionStatus::Fa
 void GameAnalyticsAdapter::GA_LevelComplete() { Report(engine::ProgressionStatus::Complete, "GA Complete: "); }
 
 void GameAnalyticsAdapter::Report(engine::ProgressionStatus status, const char* logPrefix) {
-  std::string s1 = GetUserProgression1();
-  std::string s2 = GetUserProgression2();
-  std::string s3 = GetUserProgression3();
-  if (auto* analytics = GetServices().Find<engine::Analytics>()) analytics->AddProgressionEvent(status, s1, s2, s3);
-  if (engine::Log::Shows(engine::LogLevel::Info)) engine::Log::Info(logPrefix + s1 + " " + s2 + " " + s3);
+  WriteUserProgression(progression1_, !P1ShowString(), progression1Alias, progression1Int, progression1String);
+  WriteUserProgression(progression2_, !P2ShowString(), progression2Alias, progression2Int, progression2String);
+  WriteUserProgression(progression3_, !P3ShowString(), progression3Alias, progression3Int, progression3String);
+  if (auto* analytics = GetServices().Find<engine::Analytics>()) {
+    analytics->AddProgressionEvent(status, progression1_, progression2_, progression3_);
+  }
+  if (engine::Log::Shows(engine::LogLevel::Info)) {
+    engine::Log::Info(logPrefix + progression1_ + " " + progression2_ + " " + progression3_);
+  }
 }
 
-std::string GameAnalyticsAdapter::GetUserProgression1() {
-  return GetUserProgression(!P1ShowString(), progression1Alias, progression1Int, progression1String);
-}
-std::string GameAnalyticsAdapter::GetUserProgression2() {
-  return GetUserProgression(!P2ShowString(), progression2Alias, progression2Int, progression2String);
-}
-std::string GameAnalyticsAdapter::GetUserProgression3() {
-  return GetUserProgression(!P3ShowString(), progression3Alias, progression3Int, progression3String);
-}
-
-std::string GameAnalyticsAdapter::GetUserProgression(bool useInt, const std::string& alias,
-                                                     const std::optional<ValueRef<int>>& progressionInt,
-                                                     const std::optional<ValueRef<std::string>>& progressionString) {
-  if (useInt && progressionInt) return GetUserProgressionString(alias, *progressionInt);
-  if (!useInt && progressionString) return GetUserProgressionString(alias, *progressionString);
-  engine::Log::Warning("GA Adapter: No progression value!");
-  return {};
-}
-
-std::string GameAnalyticsAdapter::GetUserProgressionString(const std::string& alias, const ValueRef<int>& progressionInt) {
-  if (!progressionInt.IsAssigned()) return {};
-  return alias + "_" + FormatInt(progressionInt.GetValue());
-}
-
-std::string GameAnalyticsAdapter::GetUserProgressionString(const std::string& alias,
-                                                           const ValueRef<std::string>& progressionString) {
-  if (!progressionString.IsAssigned()) return {};
-  std::string value = progressionString.GetValue();
-  if (value.empty()) return {};
-  return alias + "_" + value;
+void GameAnalyticsAdapter::WriteUserProgression(std::string& out, bool useInt, const std::string& alias,
+                                                const std::optional<ValueRef<int>>& progressionInt,
+                                                const std::optional<ValueRef<std::string>>& progressionString) {
+  out.clear();
+  if (useInt && progressionInt) {
+    WriteUserProgressionString(out, alias, *progressionInt);
+  } else if (!useInt && progressionString) {
+    WriteUserProgressionString(out, alias, *progressionString);
+  } else {
+    engine::Log::Warning("GA Adapter: No progression value!");
+  }
 }
 
 // As a double the sum may leave int's range without losing a digit.
-std::string GameAnalyticsAdapter::FormatInt(int intVariable) const {
-  return engine::FormatText("{0:D3}", {static_cast<double>(intVariable) + levelOffset});
+void GameAnalyticsAdapter::WriteUserProgressionString(std::string& out, const std::string& alias,
+                                                      const ValueRef<int>& progressionInt) {
+  if (!progressionInt.IsAssigned()) return;
+  engine::FormatTextInto(number_, "{0:D3}", {static_cast<double>(progressionInt.GetValue()) + levelOffset});
+  out += alias;
+  out += '_';
+  out += number_;
+}
+
+void GameAnalyticsAdapter::WriteUserProgressionString(std::string& out, const std::string& alias,
+                                                      const ValueRef<std::string>& progressionString) {
+  if (!progressionString.IsAssigned()) return;
+  std::string value = progressionString.GetValue();
+  if (value.empty()) return;
+  out += alias;
+  out += '_';
+  out += value;
 }
 
 void GameAnalyticsAdapter::Reflect(engine::TypeBuilder<GameAnalyticsAdapter>& type) {

@@ -49,14 +49,19 @@ class GameAnalyticsAdapter : public engine::Component {
 
  private:
   void Report(engine::ProgressionStatus status, const char* logPrefix);
-  std::string GetUserProgression1();
-  std::string GetUserProgression2();
-  std::string GetUserProgression3();
-  std::string GetUserProgression(bool useInt, const std::string& alias, const std::optional<ValueRef<int>>& progressionInt,
-                                 const std::optional<ValueRef<std::string>>& progressionString);
-  std::string GetUserProgressionString(const std::string& alias, const ValueRef<int>& progressionInt);
-  std::string GetUserProgressionString(const std::string& alias, const ValueRef<std::string>& progressionString);
-  std::string FormatInt(int intVariable) const;
+  // Each writes its slot's string over `out`, in the storage it already has: an event in
+  // the middle of play makes no new strings.
+  void WriteUserProgression(std::string& out, bool useInt, const std::string& alias,
+                            const std::optional<ValueRef<int>>& progressionInt,
+                            const std::optional<ValueRef<std::string>>& progressionString);
+  void WriteUserProgressionString(std::string& out, const std::string& alias, const ValueRef<int>& progressionInt);
+  void WriteUserProgressionString(std::string& out, const std::string& alias,
+                                  const ValueRef<std::string>& progressionString);
+
+  std::string progression1_;
+  std::string progression2_;
+  std::string progression3_;
+  std::string number_;
 };
 
 }  // namespace Verdane

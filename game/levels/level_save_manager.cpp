@@ -13,6 +13,12 @@ namespace Verdane::LevelManager {
 
 engine::Preferences& LevelSaveManager::Prefs() const { return GetServices().Get<engine::Preferences>(); }
 
+const std::string& LevelSaveManager::PlayedKey() {
+  playedKey_.assign(saveKey);
+  playedKey_ += "Played";
+  return playedKey_;
+}
+
 void LevelSaveManager::LoadPlayerPref() {
   engine::Preferences& prefs = Prefs();
   int index = prefs.GetInt(saveKey, 0);

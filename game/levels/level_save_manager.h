@@ -40,10 +40,12 @@ class LevelSaveManager : public engine::Component {
  private:
   int ApplySkipLevels(int level);
   engine::Preferences& Prefs() const;
-  std::string PlayedKey() const { return saveKey + "Played"; }
+  // Written over a kept string: the count is stored at every win, in the middle of play.
+  const std::string& PlayedKey();
 
   engine::Ref<SharedList<int>> skippableLevelIndexes_;
   bool initialized = false;
+  std::string playedKey_;
 };
 
 }  // namespace Verdane::LevelManager

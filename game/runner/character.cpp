@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/data/template.h"
+#include "engine/particles/particle_effect.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
@@ -49,10 +50,15 @@ void Character::PrepareModels() {
       preparedHolder = holder;
     }
     engine::GameObject& instance = source->Instantiate(scene, &preparedHolder->GetTransform());
-    // Its animator's parameter table is built now rather than at its first frame on screen.
+    // Its animator's parameter table is built now rather than at its first frame on screen,
+    // and so are its effects' particle buffers.
     if (auto* animator = instance.GetComponent<engine::Animator>()) animator->Rebind();
+    instance.ForEachComponentInChildren<engine::ParticleEffect>(
+        [](engine::ParticleEffect& effect) { effect.ReserveParticles(); }, /*includeInactive=*/true);
     prepared.push_back({source, instance});
   }
+  // A door pass moves its model here while the last one waits for the end of the frame.
+  if (!prepared.empty()) GetTransform().ReserveChildren(GetTransform().Children().size() + 2);
 }
 
 engine::GameObject* Character::TakePrepared(const engine::Template& source) {

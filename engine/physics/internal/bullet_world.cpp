@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/keep_room.h"
 #include "engine/physics/internal/bullet_convert.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
@@ -206,6 +207,12 @@ void BulletWorld::Add(Collider& collider) {
   proxy->index = colliders_.size();
   collider.proxy_ = proxy.get();
   colliders_.push_back(std::move(proxy));
+  // A collider is in each of these lists once at most, and retires one shape at most in a
+  // rebuild.
+  for (auto* list : {&watched_, &movedColliders_, &takenColliders_, &reparented_}) {
+    KeepRoomFor(*list, colliders_.size());
+  }
+  KeepRoomFor(retiredShapes_, colliders_.size());
   WatchMoves(*collider.proxy_);
   Rebind(*collider.proxy_, true);
   FlushRebuilds();
@@ -311,6 +318,9 @@ void BulletWorld::Add(Rigidbody& rigidbody) {
   if (rigidbody.sleeping_ && !rigidbody.isKinematic_) b.body->forceActivationState(ISLAND_SLEEPING);
   rigidbody.proxy_ = &b;
   bodies_.push_back(std::move(proxy));
+  // A body is in each of these lists once at most.
+  for (auto* list : {&movedBodies_, &takenBodies_, &dirtyBodies_}) KeepRoomFor(*list, bodies_.size());
+  KeepRoomFor(moved_, bodies_.size());
   WatchMoves(b);
   MarkDirty(&b);
   // Colliders below that were static or on a higher body now belong to this one.

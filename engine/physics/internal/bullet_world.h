@@ -94,6 +94,7 @@ class BulletWorld {
   // After a change of mass, kinematic or gravity flag.
   void Refresh(Rigidbody& rigidbody);
 
+  std::size_t ColliderCount() const { return colliders_.size(); }
   Vec3 Gravity() const { return gravity_; }
   void SetGravity(Vec3 gravity);
 

@@ -3,6 +3,7 @@
 // every call first checks that both sides still stand.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/physics/internal/contact_tracker.h"
@@ -14,6 +15,12 @@ class Component;
 
 class ContactDelivery {
  public:
+  // The listeners on one side of a contact (a collider's object and its body's) seldom pass
+  // this: room kept from the start, so the first busy contact of play does not grow it.
+  static constexpr std::size_t TARGET_ROOM = 16;
+
+  ContactDelivery() { targets_.reserve(TARGET_ROOM); }
+
   void Deliver(const std::vector<ContactEvent>& events);
 
  private:

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/core/keep_room.h"
 #include "engine/physics/internal/bullet_convert.h"
 #include "engine/physics/internal/bullet_world.h"
 #include "engine/physics/collider.h"
@@ -32,6 +33,13 @@ bool PairThenFound(const ContactPair& x, const ContactPair& y) {
 }
 
 }  // namespace
+
+void ContactTracker::KeepRoomForColliders(std::size_t colliders) {
+  KeepRoomFor(previous_, colliders);
+  KeepRoomFor(current_, colliders);
+  // An event for each pair of the last step and of this one at most.
+  KeepRoomFor(events_, 2 * colliders);
+}
 
 void ContactTracker::Collect(btDispatcher& dispatcher) {
   current_.clear();

@@ -41,6 +41,9 @@ class ContactTracker {
 
   // The events of the step that just ran, in a stable order (by the pairs' handles).
   const std::vector<ContactEvent>& Update(btDispatcher& dispatcher);
+  // Room for as many touching pairs as there are colliders, which a game's steps seldom
+  // pass: kept as colliders join, so the first crowded step of a level does not grow the lists.
+  void KeepRoomForColliders(std::size_t colliders);
 
  private:
   void Collect(btDispatcher& dispatcher);

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/support/alloc_counter.h"
 #include "engine/core/log.h"
 #include "engine/frame/frame_driver.h"
 #include "engine/types/json.h"
@@ -420,3 +421,46 @@ TEST(HttpUrl, SplitsHostPortAndPath) {
 }
 
 }  // namespace
+
+// An event's line is the JSON library's text of its fields, whatever the game's strings
+// hold (quotes, control characters, bytes that are not UTF-8); an event that goes straight
+// into the log, as every one in play does, makes no heap allocation.
+TEST_F(AnalyticsTest, AnEventsLineIsTheJsonOfItsFieldsAndWritingItAllocatesNothing) {
+  struct Case {
+    ProgressionStatus status;
+    const char* statusName;
+    std::string progression1, progression2, progression3;
+  };
+  const std::vector<Case> cases = {
+      {ProgressionStatus::Start, "start", "Level_001", "Template_000", ""},
+      {ProgressionStatus::Fail, "fail", "a\"b\\c\n\t\x01", "caf\xc3\xa9", "cut \xe2\x82"},
+      {ProgressionStatus::Complete, "complete", "not \xff\xfe UTF-8", std::string(300, 'x'), "Level_\x7f"},
+  };
+  Analytics analytics(Settings());
+  std::size_t allocations = 0;
+  for (int round = 0; round < 2; ++round) {
+    bench::AllocationScope scope;
+    for (const Case& c : cases) analytics.AddProgressionEvent(c.status, c.progression1, c.progression2, c.progression3);
+    allocations = scope.Count();
+  }
+  EXPECT_EQ(allocations, 0u) << "the second round writes where the first did";
+
+  std::istringstream log(TempFolder::Read(analytics.EventLog()));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(log, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 2 * cases.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const Case& c = cases[i % cases.size()];
+    Json written = Json::parse(lines[i]);
+    Json event = Json::object();
+    event["event"] = "progression";
+    event["status"] = c.statusName;
+    event["progression1"] = c.progression1;
+    event["progression2"] = c.progression2;
+    event["progression3"] = c.progression3;
+    event["session"] = written["session"];
+    event["sequence"] = static_cast<long long>(i + 1);
+    event["time"] = written["time"];
+    EXPECT_EQ(lines[i], event.dump(-1, ' ', false, Json::error_handler_t::replace)) << i;
+  }
+}

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/alloc_counter.h"
 #include "engine/core/log.h"
 #include "engine/frame/frame_driver.h"
 #include "support/temp_folder.h"
@@ -49,6 +50,29 @@ TEST_F(PreferencesTest, AMissingFileReadsAsEmptyWithOneInformationLineAndIsNotCr
   EXPECT_TRUE(log.Contains(file.string()));
   EXPECT_TRUE(prefs.Save());  // nothing changed: nothing written
   EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+// A new player's first win stores the count of levels played, a key the file did not have,
+// in the middle of play: the first new key after a load or a save goes in without the heap,
+// and a second one in the same stretch still goes in, the usual way.
+TEST_F(PreferencesTest, TheFirstNewKeyAfterALoadOrASaveAllocatesNothing) {
+  Preferences prefs(file);
+  for (const char* key : {"LevelIndexPlayed", "IsEveryLevelPlayed"}) {
+    std::size_t allocations = 0;
+    {
+      bench::AllocationScope scope;
+      prefs.SetInt(key, 2);
+      allocations = scope.Count();
+    }
+    EXPECT_EQ(allocations, 0u) << key;
+    prefs.SetInt("another", 3);  // beyond the one entry made ahead
+    EXPECT_TRUE(prefs.Save());
+  }
+  EXPECT_EQ(TempFolder::Read(file),
+            "{\n  \"IsEveryLevelPlayed\": 2,\n  \"LevelIndexPlayed\": 2,\n  \"another\": 3\n}\n");
+  Preferences next(file);
+  EXPECT_EQ(next.GetInt("LevelIndexPlayed"), 2);
+  EXPECT_EQ(next.GetInt("another"), 3);
 }
 
 TEST_F(PreferencesTest, SavedValuesAreReadBackByTheNextRun) {

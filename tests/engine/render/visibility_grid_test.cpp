@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/alloc_counter.h"
 #include "engine/camera/camera.h"
 #include "engine/camera/camera_system.h"
 #include "engine/core/random.h"
@@ -173,6 +174,46 @@ TEST_F(VisibilityGridTest, WhatIsSeenIsWhatTestingEveryRendererSees) {
     EXPECT_GT(seen, 0) << "view " << view;
   }
   EXPECT_GT(render.FiledCount(), 500u);
+}
+
+// Props knocked about stop where they stop, often in a cell that then holds more than it
+// ever did: they are filed there in room kept as they joined, not from the heap, and what
+// left the cell, from anywhere in it, is gone from it.
+TEST_F(VisibilityGridTest, RenderersThatStopInACrowdedCellAreFiledThereWithoutTheHeap) {
+  std::vector<MeshRenderer*> crowd;
+  std::vector<MeshRenderer*> strays;
+  // As many as a list that doubles as it grows has room for, in one cell.
+  for (int i = 0; i < 32; ++i) crowd.push_back(&Box({0.2f * static_cast<float>(i), 0, 10}));
+  for (int i = 0; i < 40; ++i) strays.push_back(&Box({-100.0f - static_cast<float>(i), 0, 10}));
+  Settle();
+  ASSERT_EQ(render.FiledCount(), 72u);
+  std::size_t allocations = 0;
+  {
+    bench::AllocationScope scope;
+    // Every other one of the crowd goes where the strays were, and the strays crowd in.
+    for (std::size_t i = 0; i < crowd.size(); i += 2) {
+      crowd[i]->GetTransform().SetPosition({-100.0f - static_cast<float>(i), 0, 10});
+    }
+    for (std::size_t i = 0; i < strays.size(); ++i) {
+      strays[i]->GetTransform().SetPosition({0.1f + 0.2f * static_cast<float>(i), 0, 12});
+    }
+    Settle();
+    allocations = scope.Count();
+  }
+  EXPECT_EQ(allocations, 0u);
+  EXPECT_EQ(render.FiledCount(), 72u);
+  for (const std::vector<MeshRenderer*>* group : {&crowd, &strays}) {
+    for (const MeshRenderer* r : *group) {
+      EXPECT_EQ(r->IsVisible(), SeenByAll({&camera}, *r)) << "box at " << r->GetTransform().Position().x;
+    }
+  }
+  EXPECT_TRUE(strays[20]->IsVisible());
+  EXPECT_FALSE(crowd[20]->IsVisible());
+  // The camera turns to where the crowd's half went.
+  cameraObject.GetTransform().SetPosition({-110, 0, 0});
+  driver.Step(FRAME);
+  EXPECT_TRUE(crowd[10]->IsVisible());
+  EXPECT_FALSE(strays[10]->IsVisible());
 }
 
 TEST_F(VisibilityGridTest, AFiledRendererWhoseShapeChangesIsBoundedAgainWhenItSaysSo) {

@@ -272,7 +272,7 @@ TEST_F(RoutineTest, FramesOfRoutinesThatAreOverServeTheNextOnesWithoutTheHeap) {
   driver.Run(2, 0.1f);
   ASSERT_EQ(scene.Routines().RunningCount(), 0u);
   const std::vector<std::string> firstRun = Take();
-  const std::size_t heap = engine::RoutineFramePool::HeapAllocations();
+  const std::size_t heap = engine::RoutineFramePool::NewFrames();
 
   startThree();
   driver.Run(2, 0.1f);
@@ -284,16 +284,16 @@ TEST_F(RoutineTest, FramesOfRoutinesThatAreOverServeTheNextOnesWithoutTheHeap) {
     Host& elsewhere = other.GetScene().CreateObject("elsewhere").AddComponent<Host>();
     for (int i = 0; i < 3; ++i) elsewhere.StartRoutine(elsewhere.Outer());
   }
-  EXPECT_EQ(engine::RoutineFramePool::HeapAllocations(), heap);
+  EXPECT_EQ(engine::RoutineFramePool::NewFrames(), heap);
 }
 
 TEST_F(RoutineTest, AFrameTooLargeForThePoolComesFromTheHeapEachTime) {
   for (int round = 0; round < 2; ++round) {
-    const std::size_t heap = engine::RoutineFramePool::HeapAllocations();
+    const std::size_t heap = engine::RoutineFramePool::NewFrames();
     host.StartRoutine(host.Large());
     driver.Step(0.1f);
     EXPECT_THAT(Take(), ElementsAre("large 1"));
-    EXPECT_EQ(engine::RoutineFramePool::HeapAllocations(), heap + 1);
+    EXPECT_EQ(engine::RoutineFramePool::NewFrames(), heap + 1);
   }
 }
 

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "bench/support/alloc_counter.h"
 #include "engine/frame/frame_driver.h"
 #include "support/recorder.h"
@@ -191,6 +193,37 @@ TEST_F(LifecycleTest, DestroyingAHierarchyAllocatesNothingOnceOneAsLargeHasGone)
   bench::AllocationScope scope;
   scene.DestroyImmediate(*again);
   EXPECT_EQ(scope.Count(), 0u);
+}
+
+// Counts its frames.
+class Ticker : public engine::Component {
+ public:
+  int updates = 0;
+  void Update() override { ++updates; }
+};
+
+// A panel or a prepared model made hidden at load first shows in play: its components start
+// then and join the frame's update list, which kept room for them since they were made.
+TEST_F(LifecycleTest, ComponentsMadeHiddenAtLoadStartInPlayWithoutTheHeap) {
+  std::vector<Ticker*> shown;
+  for (int i = 0; i < 50; ++i) shown.push_back(&scene.CreateObject("shown").AddComponent<Ticker>());
+  GameObject& holder = scene.CreateObject("holder");
+  holder.SetActive(false);
+  std::vector<Ticker*> later;
+  for (int i = 0; i < 50; ++i) {
+    later.push_back(&scene.CreateObject("later", &holder.GetTransform()).AddComponent<Ticker>());
+  }
+  driver.Run(2, FRAME);
+  std::size_t allocations = 0;
+  {
+    bench::AllocationScope scope;
+    holder.SetActive(true);
+    driver.Run(2, FRAME);
+    allocations = scope.Count();
+  }
+  EXPECT_EQ(allocations, 0u);
+  EXPECT_EQ(shown.front()->updates, 4);
+  EXPECT_EQ(later.back()->updates, 2);
 }
 
 }  // namespace

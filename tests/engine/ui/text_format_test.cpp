@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "bench/support/alloc_counter.h"
 #include "engine/frame/frame_driver.h"
 #include "engine/ui/text.h"
 
@@ -20,6 +22,21 @@ class TextFormat : public ::testing::TestWithParam<FormatCase> {};
 TEST_P(TextFormat, WritesEachPlaceholder) {
   const FormatCase& c = GetParam();
   EXPECT_EQ(engine::FormatText(c.format, c.args), c.expected);
+}
+
+// Written over what a label showed before, in its storage: a label that changes in play
+// shows the same text as a fresh one, and once it has held text this long, no allocation.
+TEST_P(TextFormat, WritesTheSameOverOlderTextInItsStorage) {
+  const FormatCase& c = GetParam();
+  std::string label = "an older, longer text than any of the cases write";
+  std::size_t allocations = 0;
+  {
+    bench::AllocationScope scope;
+    engine::FormatTextInto(label, c.format, c.args);
+    allocations = scope.Count();
+  }
+  EXPECT_EQ(label, c.expected);
+  EXPECT_EQ(allocations, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "bench/support/alloc_counter.h"
 #include "engine/core/log.h"
 #include "engine/frame/frame_driver.h"
 #include "engine/platform/analytics.h"
@@ -90,6 +91,40 @@ TEST_F(GameAnalyticsAdapterTest, TextSlotsAndTheMissingValueWarning) {
   adapter.GA_LevelStart();
   EXPECT_EQ(log.Count("GA Adapter: No progression value!"), 1);
   EXPECT_EQ(log.Count("GA Start:  World_desert "), 1);
+}
+
+// A level ends in the middle of play: with information lines off, as the game runs, the
+// report and its event are written in storage the level before left, not from the heap.
+TEST_F(GameAnalyticsAdapterTest, ReportingALevelAfterTheFirstAllocatesNothing) {
+  SharedVariable<int> levelIndex;
+  Unassigned();
+  adapter.progression1Int = ValueRef<int>::Of(level);
+  adapter.progression1Alias = "Level";
+  adapter.progression2Int = ValueRef<int>::Of(levelIndex);
+  adapter.progression2Alias = "Template";
+  const engine::LogLevel shown = engine::Log::MinimumLevel();
+  engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+  level.SetValue(1);
+  adapter.GA_LevelStart();
+  std::size_t allocations = 0;
+  {
+    bench::AllocationScope scope;
+    adapter.GA_LevelComplete();
+    level.SetValue(2);
+    levelIndex.SetValue(1);
+    adapter.GA_LevelStart();
+    adapter.GA_LevelFail();
+    allocations = scope.Count();
+  }
+  engine::Log::SetMinimumLevel(shown);
+  EXPECT_EQ(allocations, 0u);
+  std::string events = EventLog();
+  EXPECT_NE(events.find("\"complete\",\"progression1\":\"Level_001\",\"progression2\":\"Template_000\""),
+            std::string::npos)
+      << events;
+  EXPECT_NE(events.find("\"fail\",\"progression1\":\"Level_002\",\"progression2\":\"Template_001\""),
+            std::string::npos)
+      << events;
 }
 
 TEST_F(GameAnalyticsAdapterTest, TheShowFlagsFollowTheSlotTypes) {

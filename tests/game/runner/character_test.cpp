@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/alloc_counter.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
 #include "engine/core/log.h"
+#include "engine/data/template.h"
 #include "engine/particles/particle_effect.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
@@ -402,6 +404,33 @@ TEST_F(CharacterTest, TheModelsOfTheScenesDoorsAreMadeAtTheStartAndTakenAtThePas
   ASSERT_TRUE(character->Model());
   EXPECT_EQ(character->Model()->Name(), "KarateModel") << "the prepared one is used once, then built again";
   EXPECT_TRUE(character->Model()->GetGameObject().ActiveInHierarchy());
+}
+
+// Doors are passed in the middle of play: the model made at the start wakes with its
+// effects' particles and its place under the character ready, so the pass allocates nothing.
+TEST_F(CharacterTest, PassingTheDoorsOfPreparedModelsAllocatesNothing) {
+  Place<Door>("doors/karate-door", {0, 0, 5});
+  Place<Door>("doors/boxing-door", {0, 0, 15});
+  driver.Step(FRAME);
+  // The scene's own lists (starts, destroys, the object table's free places) have held a
+  // model's worth before, as the game's boot and earlier levels leave them.
+  for (const char* model : {"models/karate", "models/boxing"}) {
+    scene.Destroy(db.Find<engine::Template>(model)->Instantiate(scene, nullptr));
+    driver.Step(FRAME);
+  }
+  std::size_t allocations = 0;
+  {
+    bench::AllocationScope scope;
+    character->SetFightingStyle(*karate);
+    driver.Step(FRAME);
+    character->SetFightingStyle(*boxing);
+    driver.Step(FRAME);
+    allocations = scope.Count();
+  }
+  EXPECT_EQ(allocations, 0u);
+  ASSERT_TRUE(character->Model());
+  EXPECT_EQ(character->Model()->Name(), "BoxingModel");
+  EXPECT_TRUE(Playing(ModelEffect("Transform")));
 }
 
 }  // namespace
