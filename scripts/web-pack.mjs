@@ -136,6 +136,7 @@ const LOADER = `
       }],
       onRuntimeInitialized: () => progress(0.9),
       onAbort: (what) => fail(String(what)),
+      onExit: (code) => { window.stylerunExitCode = code; },
     };
     const script = document.createElement('script');
     script.textContent = text + '\\n//# sourceURL=' + jsName;

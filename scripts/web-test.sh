@@ -3,7 +3,9 @@
 # program (a tiny WebGL 2 program, tests/web/fixture) built with emcc, packed with
 # web-pack.mjs and driven in headless chromium by web-test.mjs, once as it is and once
 # misbehaving on purpose, where each of the harness's guards must fail; then the game's page
-# with tests/web/game_checks.mjs, its bot's lines compared with the desktop program's.
+# with tests/web/game_checks.mjs, its bot's lines compared with the desktop program's; then a
+# page of its own carrying a recording of the desktop's bot (two levels), as it is and with a
+# state edited, replayed with tests/web/replay_checks.mjs.
 # scripts/setup-web.sh (as root) installs what it needs. Exit 1 when a check failed.
 #
 #   scripts/web-test.sh     screenshots and logs under build-web/web-test/
@@ -55,4 +57,17 @@ DESKTOP=$(sh "$ROOT/scripts/web-desktop.sh" stylerun)
 echo "web-test: the game's page in chromium"
 STYLERUN_DESKTOP="$DESKTOP/app/stylerun/stylerun" \
   node "$ROOT/scripts/web-test.mjs" "$ROOT/tests/web/game_checks.mjs" "$PAGE" --out "$OUT/game" || status=1
+
+# The shipped page stays as it is: the replays go into a page of their own, from the same
+# program and data.
+echo "web-test: the desktop's recording on a page"
+"$DESKTOP/app/stylerun/stylerun" --headless --autoplay --levels 2 --seed 1 --data "$ROOT/data" \
+  --record "$OUT/run.srr" >"$OUT/record.log" 2>&1 || { cat "$OUT/record.log" >&2; exit 1; }
+EDITED_FRAME=$(node "$ROOT/scripts/replay-edit-state.mjs" "$OUT/run.srr" "$OUT/edited.srr")
+WEB="$ROOT/build-web"
+node "$ROOT/scripts/web-pack.mjs" --js "$WEB/stylerun.js" --wasm "$WEB/stylerun.wasm" --data "$ROOT/data" \
+  --file "/fonts/game.fontatlas=$WEB/game.fontatlas" --file "/replays/run.srr=$OUT/run.srr" \
+  --file "/replays/edited.srr=$OUT/edited.srr" --out "$OUT/replay.html" --title "stylerun replays" >/dev/null
+STYLERUN_DESKTOP="$DESKTOP/app/stylerun/stylerun" STYLERUN_REPLAY="$OUT/run.srr" STYLERUN_EDITED_FRAME="$EDITED_FRAME" \
+  node "$ROOT/scripts/web-test.mjs" "$ROOT/tests/web/replay_checks.mjs" "$OUT/replay.html" --out "$OUT/replay" || status=1
 exit $status

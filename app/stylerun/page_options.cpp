@@ -7,8 +7,8 @@ namespace app {
 
 namespace {
 
-constexpr std::array<std::string_view, 3> FLAGS = {"autoplay", "debug", "verbose"};
-constexpr std::array<std::string_view, 3> VALUES = {"seed", "level", "levels"};
+constexpr std::array<std::string_view, 4> FLAGS = {"autoplay", "debug", "verbose", "replay-anyway"};
+constexpr std::array<std::string_view, 4> VALUES = {"seed", "level", "levels", "replay"};
 
 bool Among(std::string_view name, const auto& names) {
   for (std::string_view n : names) {
@@ -41,7 +41,7 @@ std::optional<Options> OptionsFromQuery(std::string_view query, std::string& err
       args.push_back("--" + std::string(name));
       args.emplace_back(value);
     } else {
-      error = "the page takes no \"" + std::string(name) + "\" (only autoplay, seed, level, levels, debug, verbose)";
+      error = "the page takes no \"" + std::string(name) + "\" (only autoplay, seed, level, levels, replay, replay-anyway, debug, verbose)";
       return std::nullopt;
     }
   }

@@ -1,7 +1,8 @@
 // The game's options on a web page, from its address's query ("?autoplay=1&seed=7"): the
 // desktop's options of the same names, read by the same parser. Flags (autoplay, debug,
-// verbose) are on for "1" or "true"; seed, level and levels take a number. The web program
-// reads its data from the page's /data folder.
+// verbose, replay-anyway) are on for "1" or "true"; seed, level and levels take a number,
+// replay a file of the page's ("?replay=/replays/run.srr"). The web program reads its data
+// from the page's /data folder.
 #pragma once
 
 #include <optional>

@@ -15,11 +15,6 @@ namespace app {
 
 namespace {
 
-int Report(const ReplayOutcome& outcome) {
-  std::fprintf(outcome.ExitCode() == 0 ? stdout : stderr, "replay: %s\n", outcome.message.c_str());
-  return outcome.ExitCode();
-}
-
 // The replay at the pace it was recorded, for a person to watch. Closing the window stops it
 // before its end, which is not a match to the end.
 int Watch(GameSession& session, engine::Window& window, ReplayReader& reader) {
@@ -48,7 +43,7 @@ int Watch(GameSession& session, engine::Window& window, ReplayReader& reader) {
       std::this_thread::sleep_until(due);
     }
   }
-  return Report(replayer.Outcome());
+  return ReportReplay(replayer.Outcome());
 }
 
 }  // namespace
@@ -58,7 +53,7 @@ int RunReplay(const Options& options, const std::filesystem::path& program) {
   ReplayOutcome refused;
   std::string warnings;
   std::optional<ReplayReader> reader = OpenReplay(options.replay, dataDir, options.replayAnyway, refused, warnings);
-  if (!reader) return Report(refused);
+  if (!reader) return ReportReplay(refused);
   if (!warnings.empty()) std::fprintf(stderr, "replay: %s\n", warnings.c_str());
   // The replay's preferences and analytics are its own, never the player's.
   ScratchFolder scratch;
@@ -79,7 +74,7 @@ int RunReplay(const Options& options, const std::filesystem::path& program) {
   RunReplayer replayer(session, *reader);
   const ReplayOutcome& outcome = replayer.Run();
   session.Quit();
-  return Report(outcome);
+  return ReportReplay(outcome);
 }
 
 }  // namespace app

@@ -27,6 +27,11 @@ std::string FrameName(uint64_t frame, double seconds) {
 
 }  // namespace
 
+int ReportReplay(const ReplayOutcome& outcome) {
+  std::fprintf(outcome.ExitCode() == 0 ? stdout : stderr, "replay: %s\n", outcome.message.c_str());
+  return outcome.ExitCode();
+}
+
 SessionSettings ReplaySessionSettings(const ReplayHeader& header, const fs::path& dataDir, const ScratchFolder& scratch) {
   SessionSettings settings;
   settings.dataDir = dataDir;

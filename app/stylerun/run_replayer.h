@@ -37,6 +37,10 @@ struct ReplayOutcome {
   int ExitCode() const { return verdict == Verdict::Matched ? 0 : 1; }
 };
 
+// The replay's last line, "replay: " and the message (to stdout when it matched, else to
+// stderr), as the desktop and the web program print it; returns the exit code.
+int ReportReplay(const ReplayOutcome& outcome);
+
 // The session settings that rebuild the recorded start: its seed and its starting
 // preferences, written to a preferences file in `scratch`.
 SessionSettings ReplaySessionSettings(const ReplayHeader& header, const std::filesystem::path& dataDir,

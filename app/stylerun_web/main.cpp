@@ -5,6 +5,8 @@
 // the screen size when it changed, input, the step. "?autoplay=1&seed=N" has the bot play
 // on the canvas instead (several steps a refresh, one of them drawn), printing the desktop's
 // lines to the console (page_options.h), and ends the program with the desktop's exit code.
+// "?replay=/replays/NAME" checks a replay the page carries as the desktop's
+// `--headless --replay` does: no canvas, the same last line and exit code.
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
@@ -19,6 +21,7 @@
 #include "app/stylerun/game_session.h"
 #include "app/stylerun/input_feed.h"
 #include "app/stylerun/page_options.h"
+#include "app/stylerun/run_replayer.h"
 #include "app/stylerun/scratch_folder.h"
 #include "app/stylerun/session_setup.h"
 #include "engine/core/log.h"
@@ -47,6 +50,9 @@ constexpr double LONGEST_FRAME_SECONDS = 0.1;
 constexpr int BOT_STEPS_PER_REFRESH = 8;
 // The frames whose work bench/web_bench.mjs reads: two seconds' worth at 60 a second.
 constexpr int TIMED_FRAMES = 120;
+// A replay's frames each animation frame: a second of recorded play, so the page stays
+// responsive while a run of minutes takes seconds.
+constexpr int REPLAY_FRAMES_PER_CALL = 60;
 
 // Everything the frames use. main returns into the browser's loop and never comes back, so
 // this lives on the heap for the page's lifetime.
@@ -58,6 +64,8 @@ struct WebGame {
   std::unique_ptr<app::InputFeed> feed;         // none for the bot
   std::unique_ptr<app::AutoplayRun> autoplay;
   engine::GatedRenderBackend* drawing = nullptr;  // the bot's: draws one step a refresh
+  std::unique_ptr<app::ReplayReader> replay;
+  std::unique_ptr<app::RunReplayer> replayer;
   double lastMilliseconds = 0.0;
   // The milliseconds the last TIMED_FRAMES frames' work took, oldest overwritten first.
   std::array<double, TIMED_FRAMES> frameWork{};
@@ -126,6 +134,36 @@ const RunnerController* ActiveRunner() {
   return game->session->Driver().GetScene().FindObjectOfType<RunnerController>();
 }
 
+void ReplayFrames() {
+  for (int i = 0; i < REPLAY_FRAMES_PER_CALL; ++i) {
+    if (!game->replayer->StepFrame()) {
+      game->session->Quit();
+      // The desktop's exit code, for the page's Module.onExit.
+      emscripten_force_exit(app::ReportReplay(game->replayer->Outcome()));
+      return;
+    }
+  }
+}
+
+// The desktop's headless replay, with the frames spread over animation frames.
+void StartReplay(const app::Options& options) {
+  app::ReplayOutcome refused;
+  std::string warnings;
+  std::optional<app::ReplayReader> reader =
+      app::OpenReplay(options.replay, options.dataDir, options.replayAnyway, refused, warnings);
+  if (!reader) emscripten_force_exit(app::ReportReplay(refused));
+  if (!warnings.empty()) std::fprintf(stderr, "replay: %s\n", warnings.c_str());
+  game->replay = std::make_unique<app::ReplayReader>(std::move(*reader));
+  // The replay's preferences and analytics are its own, never the player's.
+  game->scratch = std::make_unique<app::ScratchFolder>();
+  app::SessionSettings settings = app::ReplaySessionSettings(game->replay->Header(), options.dataDir, *game->scratch);
+  settings.jobWorkers = 0;
+  game->session = std::make_unique<app::GameSession>(settings, nullptr, nullptr);
+  if (!app::ReportBoot(*game->session)) emscripten_force_exit(1);
+  game->replayer = std::make_unique<app::RunReplayer>(*game->session, *game->replay);
+  emscripten_set_main_loop(&ReplayFrames, 0, 1);
+}
+
 }  // namespace
 
 // Reads for the browser harness (tests/web/game_checks.mjs), as Module._stylerun_debug_...():
@@ -164,6 +202,10 @@ int main() {
   }
   if (!options->verbose) engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
   game = new WebGame();
+  if (!options->replay.empty()) {
+    StartReplay(*options);
+    return 0;
+  }
   if (options->autoplay) game->scratch = std::make_unique<app::ScratchFolder>();
   app::SessionSettings settings = app::SettingsFrom(*options, app::PAGE_DATA_DIR, game->scratch.get());
   settings.jobWorkers = 0;  // no threads on the page

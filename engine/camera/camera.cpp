@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/camera/camera_system.h"
+#include "engine/core/portable_math.h"
 #include "engine/frame/module_membership.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/type_builder.h"
@@ -28,7 +29,7 @@ Mat4 Camera::ProjectionMatrix(float aspect) const {
   return Mat4::Perspective(fieldOfView, aspect, nearClipPlane, farClipPlane);
 }
 
-float Camera::TanHalfFieldOfView() const { return std::tan(fieldOfView * DEG_TO_RAD * 0.5f); }
+float Camera::TanHalfFieldOfView() const { return Tan(fieldOfView * DEG_TO_RAD * 0.5f); }
 
 Vec3 Camera::ToView(Vec3 world) const {
   const Transform& t = GetTransform();

@@ -1,7 +1,6 @@
 #include "engine/camera/camera_noise.h"
 
-#include <cmath>
-
+#include "engine/core/portable_math.h"
 #include "engine/scene/type_builder.h"
 
 namespace engine {
@@ -10,7 +9,7 @@ namespace engine {
 Vec3 CameraNoise::Wave(float phaseOffset) const {
   auto axis = [this, phaseOffset](float a, float b) {
     float p = phase_ * 2.0f * PI;
-    return 0.6f * std::sin(p + a + phaseOffset) + 0.4f * std::sin(p * 2.31f + b + phaseOffset);
+    return 0.6f * Sin(p + a + phaseOffset) + 0.4f * Sin(p * 2.31f + b + phaseOffset);
   };
   return {axis(0.0f, 1.7f), axis(2.1f, 4.4f), axis(4.2f, 0.9f)};
 }

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "engine/core/mat4.h"
+#include "engine/core/portable_math.h"
 #include "engine/core/quat.h"
 #include "engine/core/vec3.h"
 
@@ -9,7 +10,7 @@ namespace engine {
 float Vec3::Angle(Vec3 a, Vec3 b) {
   float denom = std::sqrt(a.SqrLength() * b.SqrLength());
   if (denom < 1e-15f) return 0.0f;
-  return std::acos(Clamp(Dot(a, b) / denom, -1.0f, 1.0f)) * RAD_TO_DEG;
+  return Acos(Dot(a, b) / denom) * RAD_TO_DEG;
 }
 
 Vec3 Vec3::Slerp(Vec3 a, Vec3 b, float t) {
@@ -19,8 +20,7 @@ Vec3 Vec3::Slerp(Vec3 a, Vec3 b, float t) {
   if (lenA < EPSILON || lenB < EPSILON) return LerpUnclamped(a, b, t);
   Vec3 da = a / lenA;
   Vec3 db = b / lenB;
-  float dot = Clamp(Dot(da, db), -1.0f, 1.0f);
-  float theta = std::acos(dot);
+  float theta = Acos(Dot(da, db));
   float length = lenA + (lenB - lenA) * t;
   if (theta < 1e-4f) return LerpUnclamped(da, db, t).Normalized() * length;
   Vec3 axis = Cross(da, db);
@@ -35,9 +35,9 @@ Vec3 Vec3::Slerp(Vec3 a, Vec3 b, float t) {
 Quat Quat::Euler(float xDeg, float yDeg, float zDeg) {
   // The product of the turns about y, then x, then z, written out.
   float hx = xDeg * DEG_TO_RAD * 0.5f, hy = yDeg * DEG_TO_RAD * 0.5f, hz = zDeg * DEG_TO_RAD * 0.5f;
-  float sx = std::sin(hx), cx = std::cos(hx);
-  float sy = std::sin(hy), cy = std::cos(hy);
-  float sz = std::sin(hz), cz = std::cos(hz);
+  float sx = Sin(hx), cx = Cos(hx);
+  float sy = Sin(hy), cy = Cos(hy);
+  float sz = Sin(hz), cz = Cos(hz);
   return {cy * sx * cz + sy * cx * sz, sy * cx * cz - cy * sx * sz, cy * cx * sz - sy * sx * cz,
           cy * cx * cz + sy * sx * sz};
 }
@@ -46,8 +46,8 @@ Quat Quat::AngleAxis(float angleDeg, Vec3 axis) {
   Vec3 n = axis.Normalized();
   if (n.SqrLength() == 0.0f) return Identity();
   float half = angleDeg * DEG_TO_RAD * 0.5f;
-  float s = std::sin(half);
-  return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+  float s = Sin(half);
+  return {n.x * s, n.y * s, n.z * s, Cos(half)};
 }
 
 namespace {
@@ -121,16 +121,16 @@ Quat Quat::Slerp(Quat a, Quat b, float t) {
     dot = -dot;
   }
   if (dot > 0.9995f) return Lerp(a, b, t);
-  float theta = std::acos(dot);
-  float sinTheta = std::sin(theta);
-  float wa = std::sin((1.0f - t) * theta) / sinTheta;
-  float wb = std::sin(t * theta) / sinTheta;
+  float theta = Acos(dot);
+  float sinTheta = Sin(theta);
+  float wa = Sin((1.0f - t) * theta) / sinTheta;
+  float wb = Sin(t * theta) / sinTheta;
   return Quat{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}.Normalized();
 }
 
 float Quat::Angle(Quat a, Quat b) {
   float dot = std::fabs(Dot(a.Normalized(), b.Normalized()));
-  return std::acos(Clamp(dot, 0.0f, 1.0f)) * 2.0f * RAD_TO_DEG;
+  return Acos(dot) * 2.0f * RAD_TO_DEG;
 }
 
 Vec3 Quat::EulerAngles() const {
@@ -144,14 +144,14 @@ Vec3 Quat::EulerAngles() const {
   float r00 = 1.0f - 2.0f * (q.y * q.y + q.z * q.z);
   float r20 = 2.0f * (q.x * q.z - q.w * q.y);
   float sx = Clamp(-r12, -1.0f, 1.0f);
-  float ex = std::asin(sx);
+  float ex = Asin(sx);
   float ey, ez;
   if (std::fabs(sx) < 0.99999f) {
-    ey = std::atan2(r02, r22);
-    ez = std::atan2(r10, r11);
+    ey = Atan2(r02, r22);
+    ez = Atan2(r10, r11);
   } else {
     // Looking straight up or down: roll folds into yaw.
-    ey = std::atan2(-r20, r00);
+    ey = Atan2(-r20, r00);
     ez = 0.0f;
   }
   auto wrap = [](float rad) {
@@ -176,7 +176,7 @@ Mat4 Mat4::TRS(Vec3 t, Quat r, Vec3 s) {
 
 Mat4 Mat4::Perspective(float fovYDeg, float aspect, float zNear, float zFar) {
   Mat4 out;
-  float f = 1.0f / std::tan(fovYDeg * DEG_TO_RAD * 0.5f);
+  float f = 1.0f / Tan(fovYDeg * DEG_TO_RAD * 0.5f);
   for (float& v : out.m) v = 0.0f;
   // Camera looks along +z; clip depth from -1 at near to 1 at far.
   out.At(0, 0) = f / aspect;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/math_util.h"
+#include "engine/core/portable_math.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/services.h"
@@ -21,7 +22,7 @@ Vec3 RandomDirection(Random& random) {
   float z = random.Range(-1.0f, 1.0f);
   float angle = random.Range(0.0f, 2.0f * PI);
   float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
-  return {r * std::cos(angle), r * std::sin(angle), z};
+  return {r * Cos(angle), r * Sin(angle), z};
 }
 
 }  // namespace
@@ -80,7 +81,7 @@ void ParticleEffect::Emit(int count) {
   for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
     Vec3 direction = RandomDirection(random_);
     Particle p;
-    p.position = origin + direction * (shapeRadius * std::cbrt(random_.Value()));
+    p.position = origin + direction * (shapeRadius * Cbrt(random_.Value()));
     p.velocity = direction * startSpeed;
     p.color = startColor;
     p.size = startSize;

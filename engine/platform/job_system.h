@@ -7,7 +7,7 @@
 //
 //   jobs.RunOnTransforms(drinks, [y, amplitude, t](int, TransformAccess& drink) {
 //     Vec3 p = drink.LocalPosition();
-//     drink.SetLocalPosition({p.x, y + amplitude * std::sin(t), p.z});
+//     drink.SetLocalPosition({p.x, y + amplitude * Sin(t), p.z});
 //   });
 #pragma once
 

@@ -1,8 +1,7 @@
 #include "engine/tween/ease.h"
 
-#include <cmath>
-
 #include "engine/core/math_util.h"
+#include "engine/core/portable_math.h"
 #include "engine/types/value_types.h"
 
 namespace engine {
@@ -46,24 +45,24 @@ float Evaluate(Ease ease, float t) {
     case Ease::InCubic: return Cubed(t);
     case Ease::OutCubic: return 1.0f - Cubed(1.0f - t);
     case Ease::InOutCubic: return t < 0.5f ? 4.0f * Cubed(t) : 1.0f - Cubed(2.0f - 2.0f * t) * 0.5f;
-    case Ease::InSine: return 1.0f - std::cos(t * PI * 0.5f);
-    case Ease::OutSine: return std::sin(t * PI * 0.5f);
-    case Ease::InOutSine: return (1.0f - std::cos(PI * t)) * 0.5f;
-    case Ease::InExpo: return std::exp2(10.0f * t - 10.0f);
-    case Ease::OutExpo: return 1.0f - std::exp2(-10.0f * t);
+    case Ease::InSine: return 1.0f - Cos(t * PI * 0.5f);
+    case Ease::OutSine: return Sin(t * PI * 0.5f);
+    case Ease::InOutSine: return (1.0f - Cos(PI * t)) * 0.5f;
+    case Ease::InExpo: return Exp2(10.0f * t - 10.0f);
+    case Ease::OutExpo: return 1.0f - Exp2(-10.0f * t);
     case Ease::InOutExpo:
-      return t < 0.5f ? std::exp2(20.0f * t - 10.0f) * 0.5f : (2.0f - std::exp2(10.0f - 20.0f * t)) * 0.5f;
+      return t < 0.5f ? Exp2(20.0f * t - 10.0f) * 0.5f : (2.0f - Exp2(10.0f - 20.0f * t)) * 0.5f;
     case Ease::InBack: return (BACK + 1.0f) * Cubed(t) - BACK * t * t;
     case Ease::OutBack: return 1.0f + (BACK + 1.0f) * Cubed(t - 1.0f) + BACK * Squared(t - 1.0f);
     case Ease::InOutBack:
       return t < 0.5f ? Squared(2.0f * t) * ((BACK_IN_OUT + 1.0f) * 2.0f * t - BACK_IN_OUT) * 0.5f
                       : (Squared(2.0f * t - 2.0f) * ((BACK_IN_OUT + 1.0f) * (2.0f * t - 2.0f) + BACK_IN_OUT) + 2.0f) *
                             0.5f;
-    case Ease::InElastic: return -std::exp2(10.0f * t - 10.0f) * std::sin((10.0f * t - 10.75f) * ELASTIC);
-    case Ease::OutElastic: return std::exp2(-10.0f * t) * std::sin((10.0f * t - 0.75f) * ELASTIC) + 1.0f;
+    case Ease::InElastic: return -Exp2(10.0f * t - 10.0f) * Sin((10.0f * t - 10.75f) * ELASTIC);
+    case Ease::OutElastic: return Exp2(-10.0f * t) * Sin((10.0f * t - 0.75f) * ELASTIC) + 1.0f;
     case Ease::InOutElastic:
-      return t < 0.5f ? -std::exp2(20.0f * t - 10.0f) * std::sin((20.0f * t - 11.125f) * ELASTIC_IN_OUT) * 0.5f
-                      : std::exp2(10.0f - 20.0f * t) * std::sin((20.0f * t - 11.125f) * ELASTIC_IN_OUT) * 0.5f + 1.0f;
+      return t < 0.5f ? -Exp2(20.0f * t - 10.0f) * Sin((20.0f * t - 11.125f) * ELASTIC_IN_OUT) * 0.5f
+                      : Exp2(10.0f - 20.0f * t) * Sin((20.0f * t - 11.125f) * ELASTIC_IN_OUT) * 0.5f + 1.0f;
     case Ease::InBounce: return 1.0f - OutBounce(1.0f - t);
     case Ease::OutBounce: return OutBounce(t);
     case Ease::InOutBounce:

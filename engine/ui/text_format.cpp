@@ -38,7 +38,9 @@ std::optional<std::string_view> Placeholder(std::string_view inside, std::span<c
   }
   std::optional<int> decimals = ParseCount(format);
   if (!decimals) return std::nullopt;
-  double scale = std::pow(10.0, *decimals);
+  // Exact up to 10^22, far past the digits a double has.
+  double scale = 1.0;
+  for (int i = 0; i < *decimals; ++i) scale *= 10.0;
   double rounded = std::round(v * scale) / scale;
   if (rounded == 0.0) rounded = 0.0;  // no "-0"
   std::snprintf(buffer, sizeof buffer, "%.*f", *decimals, rounded);

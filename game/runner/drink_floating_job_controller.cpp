@@ -1,8 +1,7 @@
 #include "game/runner/drink_floating_job_controller.h"
 
-#include <cmath>
-
 #include "engine/core/math_util.h"
+#include "engine/core/portable_math.h"
 #include "engine/platform/job_system.h"
 #include "engine/scene/services.h"
 #include "engine/scene/transform.h"
@@ -11,7 +10,7 @@
 
 void MoveJob::Execute(int, engine::TransformAccess& drink) const {
   engine::Vec3 p = drink.LocalPosition();
-  drink.SetLocalPosition({p.x, yCenter + amplitude * std::sin(t * frequency), p.z});
+  drink.SetLocalPosition({p.x, yCenter + amplitude * engine::Sin(t * frequency), p.z});
 }
 
 void DrinkFloatingJobController::OnEnable() {

@@ -4,6 +4,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/math_util.h"
+#include "engine/core/portable_math.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/type_builder.h"
 #include "engine/time/game_clock.h"
@@ -11,7 +12,7 @@
 namespace {
 
 // How far into a one-off move the pose is: up to the middle and back.
-float Arc(float normalized) { return std::sin(engine::Clamp01(normalized) * engine::PI); }
+float Arc(float normalized) { return engine::Sin(engine::Clamp01(normalized) * engine::PI); }
 
 }  // namespace
 
@@ -58,7 +59,7 @@ void ModelPoser::LateUpdate() {
   engine::Vec3 body, leftArmPose, rightArmPose;
   if (state == "Run") {
     stride_ += strideRate * engine::Clamp(a->GetFloat("Speed"), 0.0f, 2.0f) * Time().DeltaTime();
-    legs = std::sin(stride_) * swing;
+    legs = engine::Sin(stride_) * swing;
     leftArmPose = {-legs * 0.8f, 0, 0};
     rightArmPose = {legs * 0.8f, 0, 0};
   } else if (state == "Attack") {

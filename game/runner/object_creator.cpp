@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/math_util.h"
+#include "engine/core/portable_math.h"
 #include "engine/core/random.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
@@ -13,7 +14,7 @@ namespace {
 engine::Vec2 InsideUnitCircle(engine::Random& random) {
   float angle = random.Range(0.0f, 2.0f * engine::PI);
   float radius = std::sqrt(random.Value());
-  return {radius * std::cos(angle), radius * std::sin(angle)};
+  return {radius * engine::Cos(angle), radius * engine::Sin(angle)};
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/math_util.h"
+#include "engine/core/portable_math.h"
 #include "engine/core/quat.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
@@ -86,9 +87,9 @@ void RunnerController::ClampSideTarget() {
   float y = targetSidePos.y;
   if (std::fabs(x) > a - r && std::fabs(y) > b - r) {
     // In a corner: the bounds are the arc's point in the direction of (x, y) from its centre.
-    float theta = std::atan(std::fabs((std::fabs(y) - (b - r)) / (std::fabs(x) - (a - r))));
-    a = (a - r) + r * std::cos(theta);
-    b = (b - r) + r * std::sin(theta);
+    float theta = engine::Atan(std::fabs((std::fabs(y) - (b - r)) / (std::fabs(x) - (a - r))));
+    a = (a - r) + r * engine::Cos(theta);
+    b = (b - r) + r * engine::Sin(theta);
   }
   targetSidePos.x = Clamp(x, -a, a);
   targetSidePos.y = Clamp(y, -b, b);
@@ -126,7 +127,7 @@ void RunnerController::FloatingStep(float dt) {
   engine::Transform& self = GetTransform();
   Vec3 p = self.LocalPosition();
   auto now = static_cast<float>(Time().TimeSinceStart());
-  self.SetLocalPosition({p.x, startY + std::sin(now * floatingPulseSpeed) * floatingPulseAmplitude, p.z});
+  self.SetLocalPosition({p.x, startY + engine::Sin(now * floatingPulseSpeed) * floatingPulseAmplitude, p.z});
 }
 
 void RunnerController::SetReady() { phase = Phase::Ready; }

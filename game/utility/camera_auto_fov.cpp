@@ -1,9 +1,8 @@
 #include "game/utility/camera_auto_fov.h"
 
-#include <cmath>
-
 #include "engine/camera/camera.h"
 #include "engine/core/math_util.h"
+#include "engine/core/portable_math.h"
 #include "engine/scene/type_builder.h"
 
 namespace Verdane::Utility {
@@ -13,8 +12,8 @@ void CameraAutoFOV::Awake() {
   engine::Camera* camera = engine::Camera::Main(GetScene());
   if (!camera) return;
   float halfVertical = referenceVerticalFOV * 0.5f * engine::DEG_TO_RAD;
-  float halfHorizontal = std::atan(std::tan(halfVertical) * referenceAspectRatio);
-  camera->SetFieldOfView(2.0f * std::atan(std::tan(halfHorizontal) / camera->Aspect()) * engine::RAD_TO_DEG);
+  float halfHorizontal = engine::Atan(engine::Tan(halfVertical) * referenceAspectRatio);
+  camera->SetFieldOfView(2.0f * engine::Atan(engine::Tan(halfHorizontal) / camera->Aspect()) * engine::RAD_TO_DEG);
 }
 
 void CameraAutoFOV::Reflect(engine::TypeBuilder<CameraAutoFOV>& type) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/math_util.h"
+#include "engine/core/portable_math.h"
 
 namespace Verdane::Utility {
 
@@ -36,8 +37,8 @@ std::vector<engine::Vec2> PoissonDiscSampling::GeneratePoints(float radius, engi
     for (int i = 0; i < numSamplesBeforeRejection; ++i) {
       const float angle = random.Value() * engine::PI * 2.0f;
       const float distance = random.Range(radius, 2.0f * radius);
-      const engine::Vec2 candidate{spawnCentre.x + std::sin(angle) * distance,
-                                   spawnCentre.y + std::cos(angle) * distance};
+      const engine::Vec2 candidate{spawnCentre.x + engine::Sin(angle) * distance,
+                                   spawnCentre.y + engine::Cos(angle) * distance};
       if (IsValid(candidate, sampleRegionSize, cellSize, radius, points, grid)) {
         points.push_back(candidate);
         spawnPoints.push_back(candidate);

@@ -7,6 +7,7 @@
 
 #include "engine/camera/camera.h"
 #include "engine/core/math_util.h"
+#include "engine/core/portable_math.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/collider.h"
 #include "engine/platform/preferences.h"
@@ -150,8 +151,8 @@ bool SceneUtilities::CopyDeclaredFields(engine::Component& comp, const engine::C
 }
 
 engine::Vec2 SceneUtilities::RotateRad(engine::Vec2 v, float angleRad) {
-  const float c = std::cos(angleRad);
-  const float s = std::sin(angleRad);
+  const float c = engine::Cos(angleRad);
+  const float s = engine::Sin(angleRad);
   return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 
@@ -159,13 +160,13 @@ engine::Vec2 SceneUtilities::RotateDeg(engine::Vec2 v, float angleDeg) {
   return RotateRad(v, angleDeg * engine::DEG_TO_RAD);
 }
 
-engine::Vec2 SceneUtilities::CreateVec2AngleRad(float angleRad) { return {std::cos(angleRad), std::sin(angleRad)}; }
+engine::Vec2 SceneUtilities::CreateVec2AngleRad(float angleRad) { return {engine::Cos(angleRad), engine::Sin(angleRad)}; }
 
 engine::Vec2 SceneUtilities::CreateVec2AngleDeg(float angleDeg) {
   return CreateVec2AngleRad(angleDeg * engine::DEG_TO_RAD);
 }
 
-float SceneUtilities::GetAngleRad(engine::Vec3 vector) { return std::atan2(vector.y, vector.x); }
+float SceneUtilities::GetAngleRad(engine::Vec3 vector) { return engine::Atan2(vector.y, vector.x); }
 
 float SceneUtilities::GetAngleDeg(engine::Vec3 vector) { return GetAngleRad(vector) * engine::RAD_TO_DEG; }
 
@@ -179,8 +180,8 @@ engine::Quat SceneUtilities::ClampRotation(engine::Quat q, engine::Vec3 bounds) 
   // defined at w = 0 (a half turn), where the quotient would be 0 / 0 on the other axes.
   if (q.w < 0.0f) q = engine::Quat{-q.x, -q.y, -q.z, -q.w};
   auto clampAxis = [&q](float component, float bound) {
-    const float angle = engine::Clamp(std::atan2(component, q.w) * 2.0f * engine::RAD_TO_DEG, -bound, bound);
-    return std::tan(angle * 0.5f * engine::DEG_TO_RAD);
+    const float angle = engine::Clamp(engine::Atan2(component, q.w) * 2.0f * engine::RAD_TO_DEG, -bound, bound);
+    return engine::Tan(angle * 0.5f * engine::DEG_TO_RAD);
   };
   return engine::Quat{clampAxis(q.x, bounds.x), clampAxis(q.y, bounds.y), clampAxis(q.z, bounds.z), 1.0f}
       .Normalized();
@@ -267,8 +268,8 @@ void SceneUtilities::GetCapsuleCastData(const engine::CapsuleCollider& controlle
 }
 
 float SceneUtilities::CalculateLaunchSpeed(float distance, float yOffset, float gravity, float angle) {
-  return std::sqrt(gravity) * distance * std::sqrt(1.0f / std::cos(angle)) /
-         std::sqrt(2.0f * distance * std::sin(angle) + 2.0f * yOffset * std::cos(angle));
+  return std::sqrt(gravity) * distance * std::sqrt(1.0f / engine::Cos(angle)) /
+         std::sqrt(2.0f * distance * engine::Sin(angle) + 2.0f * yOffset * engine::Cos(angle));
 }
 
 engine::Vec2 SceneUtilities::CalculateViewportWorldSizeAtDistance(const engine::Camera& camera, float distance,

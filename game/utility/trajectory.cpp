@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/math_util.h"
+#include "engine/core/portable_math.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene.h"
@@ -32,8 +33,8 @@ float Trajectory::DownwardGravity() const {
 }
 
 float Trajectory::TrajectoryDistance(float speed, float angle, float gravity, float initialHeight) {
-  const float rise = std::sin(angle) * speed;
-  return std::cos(angle) * speed / gravity * (rise + std::sqrt(rise * rise + 2.0f * gravity * initialHeight));
+  const float rise = engine::Sin(angle) * speed;
+  return engine::Cos(angle) * speed / gravity * (rise + std::sqrt(rise * rise + 2.0f * gravity * initialHeight));
 }
 
 void Trajectory::RenderArc(float speed, float angle, int numberOfLines) {
@@ -52,11 +53,11 @@ void Trajectory::RenderArc(float speed, float angle, int numberOfLines) {
   points.resize(static_cast<std::size_t>(numberOfLines) + 1);
   const float theta = angle * engine::DEG_TO_RAD;
   const float distance = TrajectoryDistance(speed, theta, g, 0.0f);
-  const float across = this->speed * std::cos(theta);
+  const float across = this->speed * engine::Cos(theta);
   for (int i = 0; i <= numberOfLines; ++i) {
     const float z = distance * static_cast<float>(i) / static_cast<float>(numberOfLines);
     // A flight of no length (no speed) stays at the origin rather than dividing 0 by 0.
-    const float y = z == 0.0f ? 0.0f : z * std::tan(theta) - g * z * z / (2.0f * across * across);
+    const float y = z == 0.0f ? 0.0f : z * engine::Tan(theta) - g * z * z / (2.0f * across * across);
     points[static_cast<std::size_t>(i)] = {0.0f, y, z};
   }
   lineRenderer->SetPositions(points);
@@ -88,9 +89,9 @@ engine::Vec3 Trajectory::GetLaunchVelocity() const {
   const float g = DownwardGravity();
   // Which way along z the flight goes: the sign of its flat-ground distance. Without a
   // downward pull there is no landing to measure, and the launch keeps its own heading.
-  const float heading = g > 0.0f ? TrajectoryDistance(speed, theta, g, 0.0f) : std::cos(theta) * speed;
+  const float heading = g > 0.0f ? TrajectoryDistance(speed, theta, g, 0.0f) : engine::Cos(theta) * speed;
   const float along = heading > 0.0f ? 1.0f : (heading < 0.0f ? -1.0f : 0.0f);
-  return engine::Vec3{0.0f, std::tan(theta), along}.Normalized() * speed;
+  return engine::Vec3{0.0f, engine::Tan(theta), along}.Normalized() * speed;
 }
 
 void Trajectory::Reflect(engine::TypeBuilder<Trajectory>& type) {

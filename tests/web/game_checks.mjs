@@ -1,5 +1,6 @@
 // The game's checks (scripts/web-test.sh runs them on build-web/stylerun.html): the page
-// starts in time and quietly, the first frame shows the level, a touch starts it, a drag
+// starts in time and quietly, the first frame shows the level (turned to landscape, between
+// black bars at its 9:16, and back), a touch starts it, a drag
 // steers, the level reached survives a reload, and the bot (?autoplay=1&seed=1) prints the
 // desktop's lines. The runner and the level are read through the web program's debug reads
 // (Module._stylerun_debug_...; app/stylerun_web/main.cpp).
@@ -9,6 +10,7 @@
 import { spawnSync } from 'node:child_process';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { PHONE_LANDSCAPE, PHONE_PORTRAIT } from '../../scripts/web-test.mjs';
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const FIRST_FRAME_MS = 2000;
@@ -35,6 +37,7 @@ const FIRST_FRAME_PLACES = [
   ['track', 0.35, 0.55, TRACK], ['track', 0.65, 0.6, TRACK],
   ['runner', 0.5, 0.58, SHIRT],
 ];
+const BAR = (c) => c.every((v) => v < 16);
 
 const wait = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -42,6 +45,33 @@ export default async function (h) {
   const phase = () => h.value('Module._stylerun_debug_runner_phase()');
   const side = () => h.value('Module._stylerun_debug_runner_side()');
   const level = () => h.value('Module._stylerun_debug_level()');
+
+  // Screenshots until the level's start shows at its places of the game area and the points
+  // `bars` (CSS pixels) are black: the level fades in from dark, and a new screen size shows
+  // from a later frame.
+  const showsLevel = async (name, bars = []) => {
+    const area = gameArea(h.metrics);
+    let wrong = [];
+    try {
+      await h.until(async () => {
+        const shot = await h.screenshot(name);
+        const scale = shot.width / h.metrics.width;
+        const at = (x, y) => shot.pixel(Math.round(x * scale), Math.round(y * scale));
+        wrong = [];
+        for (const [what, fx, fy, is] of FIRST_FRAME_PLACES) {
+          const c = at(area.x + fx * area.w, area.y + fy * area.h);
+          if (!is(c)) wrong.push(`${what} at ${fx},${fy} is rgb(${c.join(',')})`);
+        }
+        for (const [x, y] of bars) {
+          const c = at(x, y);
+          if (!BAR(c)) wrong.push(`the bar at ${x.toFixed(0)},${y.toFixed(0)} is rgb(${c.join(',')})`);
+        }
+        return wrong.length === 0;
+      }, 3000, `the level in colour (${name})`);
+    } catch (e) {
+      throw new Error(`${e.message}: ${wrong.join('; ')}`);
+    }
+  };
 
   await h.navigate();
   await h.check(`first frame within ${FIRST_FRAME_MS} ms of the page's start`, async () => {
@@ -51,24 +81,21 @@ export default async function (h) {
   });
   await h.check('the first frame shows sky, track and runner', async () => {
     await h.until(async () => (await phase()) === Phase.Ready, 3000, 'the runner is not ready');
-    // The level fades in from dark: screenshots until it is in full colour.
-    const area = gameArea(h.metrics);
-    let wrong = [];
-    try {
-      await h.until(async () => {
-        const shot = await h.screenshot('first-frame');
-        const scale = shot.width / h.metrics.width;
-        wrong = [];
-        for (const [what, fx, fy, is] of FIRST_FRAME_PLACES) {
-          const c = shot.pixel(Math.round((area.x + fx * area.w) * scale), Math.round((area.y + fy * area.h) * scale));
-          if (!is(c)) wrong.push(`${what} at ${fx},${fy} is rgb(${c.join(',')})`);
-        }
-        return wrong.length === 0;
-      }, 3000, 'the level in colour');
-    } catch (e) {
-      throw new Error(`${e.message}: ${wrong.join('; ')}`);
-    }
+    await showsLevel('first-frame');
     await h.fillsScreen();
+  });
+  await h.check('in landscape the 9:16 game area is letterboxed between black bars', async () => {
+    await h.phone(PHONE_LANDSCAPE);
+    await h.fillsScreen();
+    const area = gameArea(h.metrics);
+    // Either bar's middle, and a few pixels out from the game area's sides, top to bottom.
+    const bars = [[area.x / 2, area.h / 2], [area.x + area.w + area.x / 2, area.h / 2]];
+    for (const fy of [0.02, 0.5, 0.98]) bars.push([area.x - 3, fy * area.h], [area.x + area.w + 3, fy * area.h]);
+    await showsLevel('landscape', bars);
+    h.expect((await phase()) === Phase.Ready, `the runner's phase is ${await phase()} in landscape`);
+    await h.phone(PHONE_PORTRAIT);
+    await showsLevel('portrait-again');
+    return `game area ${area.w.toFixed(0)}x${area.h.toFixed(0)} at ${area.x.toFixed(0)},0`;
   });
   await h.check('no audio before the first touch', () => h.noAudioBeforeTouch());
   await h.check('the level starts on the first touch', async () => {

@@ -1,8 +1,9 @@
 #include "engine/render/gl/mesh_builder.h"
 
 #include <algorithm>
-#include <cmath>
 #include <numbers>
+
+#include "engine/core/portable_math.h"
 
 namespace engine {
 
@@ -47,8 +48,8 @@ class Builder {
     for (std::size_t r = 0; r < profile.size(); ++r) {
       for (int s = 0; s <= segments; ++s) {
         float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(s) / static_cast<float>(segments);
-        float c = std::cos(angle);
-        float si = std::sin(angle);
+        float c = Cos(angle);
+        float si = Sin(angle);
         Vertex({profile[r].x * c, profile[r].y, profile[r].x * si}, {normals[r].x * c, normals[r].y, normals[r].x * si});
       }
     }
@@ -69,7 +70,7 @@ class Builder {
     uint16_t first = static_cast<uint16_t>(data.vertices.size());
     for (int s = 0; s <= segments; ++s) {
       float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(s) / static_cast<float>(segments);
-      Vertex({RADIUS * std::cos(angle), y, RADIUS * std::sin(angle)}, normal);
+      Vertex({RADIUS * Cos(angle), y, RADIUS * Sin(angle)}, normal);
     }
     for (int s = 0; s < segments; ++s) Triangle(centre, static_cast<uint16_t>(first + s), static_cast<uint16_t>(first + s + 1));
   }
@@ -99,8 +100,8 @@ class Builder {
 void HemisphereProfile(int rings, float offset, float pole, std::vector<Vec3>& profile, std::vector<Vec3>& normals) {
   for (int i = 0; i <= rings; ++i) {
     float angle = 0.5f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(rings);
-    float across = std::cos(angle);
-    float up = std::sin(angle) * pole;
+    float across = Cos(angle);
+    float up = Sin(angle) * pole;
     profile.push_back({RADIUS * across, offset + RADIUS * up, 0});
     normals.push_back({across, up, 0});
   }
@@ -122,8 +123,8 @@ void Sphere(Builder& b) {
   const int rings = b.tessellation.rings;
   for (int i = 0; i <= rings; ++i) {
     float angle = std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(rings);
-    float up = -std::cos(angle);
-    float across = std::sin(angle);
+    float up = -Cos(angle);
+    float across = Sin(angle);
     profile.push_back({RADIUS * across, RADIUS * up, 0});
     normals.push_back({across, up, 0});
   }

@@ -12,14 +12,18 @@ TEST(PageOptionsTest, TheQueryNamesTheDesktopsOptionsAndTheDataIsThePagesFolder)
     int level;
     int levels;
     bool debug;
+    const char* replay;
+    bool replayAnyway;
   };
   const Case cases[] = {
-      {"", false, 1, 0, 0, false},
-      {"?", false, 1, 0, 0, false},
-      {"?autoplay=1&seed=7", true, 7, 0, 0, false},
-      {"autoplay=true&levels=2", true, 1, 0, 2, false},
-      {"?autoplay=0&level=3&debug=1", false, 1, 3, 0, true},
-      {"?seed=12&&autoplay=1&", true, 12, 0, 0, false},
+      {"", false, 1, 0, 0, false, "", false},
+      {"?", false, 1, 0, 0, false, "", false},
+      {"?autoplay=1&seed=7", true, 7, 0, 0, false, "", false},
+      {"autoplay=true&levels=2", true, 1, 0, 2, false, "", false},
+      {"?autoplay=0&level=3&debug=1", false, 1, 3, 0, true, "", false},
+      {"?seed=12&&autoplay=1&", true, 12, 0, 0, false, "", false},
+      {"?replay=/replays/run.srr", false, 1, 0, 0, false, "/replays/run.srr", false},
+      {"?replay=/replays/run.srr&replay-anyway=1", false, 1, 0, 0, false, "/replays/run.srr", true},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -31,6 +35,8 @@ TEST(PageOptionsTest, TheQueryNamesTheDesktopsOptionsAndTheDataIsThePagesFolder)
     EXPECT_EQ(options->level, c.level) << c.query;
     EXPECT_EQ(options->levels, c.levels) << c.query;
     EXPECT_EQ(options->debug, c.debug) << c.query;
+    EXPECT_EQ(options->replay, c.replay) << c.query;
+    EXPECT_EQ(options->replayAnyway, c.replayAnyway) << c.query;
     EXPECT_FALSE(options->headless) << c.query;
   }
 }
@@ -47,6 +53,7 @@ TEST(PageOptionsTest, ANameThePageDoesNotTakeOrAValueTheOptionRefusesIsReported)
       {"?seed=abc", "--seed needs a whole number, not \"abc\""},
       {"?seed", "--seed needs a whole number, not \"\""},
       {"?level=0", "--level needs a whole number of at least 1, not \"0\""},
+      {"?replay=/replays/run.srr&autoplay=1", "--replay plays a recorded run: it goes without --autoplay"},
   };
   for (const Case& c : cases) {
     std::string error;
