@@ -56,6 +56,8 @@ void PhysicsWorld::Attach(Scene& scene) {
   AddLiveComponents<Collider>(scene, *this);
 }
 
+std::size_t PhysicsWorld::SteppedObjectCount() const { return bullet_->SteppedObjectCount(); }
+
 void PhysicsWorld::FixedStep() {
   bullet_->SyncFromTransforms();
   bullet_->Step(scene_->Clock().FixedDeltaTime());

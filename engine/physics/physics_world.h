@@ -44,6 +44,10 @@ class PhysicsWorld final : public EngineModule {
   void Add(Collider& collider);
   void Add(Rigidbody& body);
 
+  // For tests: how many objects each step walks, one by one (bodies, and the triggers that
+  // follow them); static colliders are met through the broadphase alone.
+  std::size_t SteppedObjectCount() const;
+
  private:
   friend class Collider;
   friend class Rigidbody;

@@ -47,7 +47,7 @@ void BulletWorld::Resync(ColliderProxy& proxy) {
   btCollisionObject& object = *proxy.object;
   if (BuildShape(proxy)) {
     // A new shape: leave and rejoin, so no pair keeps working on the old one.
-    world_.removeCollisionObject(&object);
+    LeaveWorld(object);
     AddOwnObject(proxy);
     return;
   }

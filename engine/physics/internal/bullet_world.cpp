@@ -98,7 +98,7 @@ BulletWorld::BulletWorld(Vec3 gravity) : gravity_(gravity), pairFilter_(std::mak
 BulletWorld::~BulletWorld() {
   for (auto& p : colliders_) {
     StopWatchingMoves(*p);
-    if (p->inWorld) world_.removeCollisionObject(p->object.get());
+    if (p->inWorld) LeaveWorld(*p->object);
     p->collider->world_ = nullptr;
     p->collider->proxy_ = nullptr;
   }
@@ -241,7 +241,7 @@ void BulletWorld::LeaveBinding(ColliderProxy& proxy) {
     children.erase(std::find(children.begin(), children.end(), &proxy));
     MarkDirty(proxy.body);
   } else if (proxy.inWorld) {
-    world_.removeCollisionObject(proxy.object.get());
+    LeaveWorld(*proxy.object);
     Unwatch(proxy);
   }
   proxy.inWorld = false;
@@ -298,8 +298,38 @@ void BulletWorld::AddOwnObject(ColliderProxy& proxy) {
   object.setCollisionShape(proxy.btShape.get());
   object.setWorldTransform(ColliderPose(*proxy.collider));
   int group = proxy.body ? GROUP_MOVING_TRIGGER : (trigger ? GROUP_STATIC_TRIGGER : GROUP_STATIC_SOLID);
-  world_.addCollisionObject(&object, group, MaskOf(group));
+  JoinWorld(object, group);
   proxy.inWorld = true;
+}
+
+void BulletWorld::JoinWorld(btCollisionObject& object, int group) {
+  if (group != GROUP_STATIC_SOLID && group != GROUP_STATIC_TRIGGER) {
+    world_.addCollisionObject(&object, group, MaskOf(group));
+    return;
+  }
+  // A static collider goes into the broadphase alone, as addCollisionObject would put it
+  // there, and not into the world's list of objects: Bullet walks that list several times a
+  // step (kinematic states, islands, bounds), and a static collider has nothing to do in any
+  // of those walks (it keeps its place, joins no island, whose tag it keeps at none, and its
+  // bounds change when the sync moves it). What moves meets it through the broadphase's pairs
+  // and ray casts find it there, so a level's scenery costs a step nothing while nothing
+  // comes near it.
+  btVector3 lo;
+  btVector3 hi;
+  object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+  object.setBroadphaseHandle(broadphase_.createProxy(lo, hi, object.getCollisionShape()->getShapeType(), &object, group,
+                                                     MaskOf(group), &dispatcher_));
+}
+
+void BulletWorld::LeaveWorld(btCollisionObject& object) {
+  if (object.getWorldArrayIndex() >= 0) {
+    world_.removeCollisionObject(&object);
+    return;
+  }
+  btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+  broadphase_.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher_);
+  broadphase_.destroyProxy(proxy, &dispatcher_);
+  object.setBroadphaseHandle(nullptr);
 }
 
 void BulletWorld::Add(Rigidbody& rigidbody) {

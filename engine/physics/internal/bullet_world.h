@@ -112,6 +112,7 @@ class BulletWorld {
                RaycastHit& hit);
 
   btDispatcher& Dispatcher() { return dispatcher_; }
+  std::size_t SteppedObjectCount() const { return static_cast<std::size_t>(world_.getNumCollisionObjects()); }
   // The collider behind a Bullet object; `childIndex` picks the part of a body's shape.
   static Collider* ColliderAt(const btCollisionObject* object, int childIndex);
 
@@ -120,6 +121,9 @@ class BulletWorld {
   void Rebind(ColliderProxy& proxy, bool force);
   void LeaveBinding(ColliderProxy& proxy);
   void AddOwnObject(ColliderProxy& proxy);
+  // A collider's own object into and out of the world in its group (see AddOwnObject).
+  void JoinWorld(btCollisionObject& object, int group);
+  void LeaveWorld(btCollisionObject& object);
   bool BuildShape(ColliderProxy& proxy);
   void RebuildBody(BodyProxy& body);
   void ApplyBodySettings(BodyProxy& body);

@@ -15,6 +15,7 @@ using engine::Quat;
 using engine::RaycastHit;
 using engine::Transform;
 using engine::Vec3;
+using test::ContactLog;
 
 namespace {
 
@@ -162,6 +163,55 @@ TEST_F(SyncTest, AColliderThatLeavesBeforeTheStepItMovedInLeavesNothingBehind) {
   driver.Step(STEP);
   EXPECT_EQ(Below(1, 0), nullptr);
   EXPECT_EQ(Below(6, 0), &kept);
+}
+
+// Static colliders stay out of what a step walks one by one, whatever happens to them, and
+// are still met by what moves, found by rays, and turned into followers of a body they get.
+TEST_F(SyncTest, StaticCollidersAreLeftOutOfTheStepsWalksAndStillMetAndFound) {
+  GameObject& floor = Object("floor", {0, -0.5f, 0});
+  Box(floor, {40, 1, 4});
+  std::vector<engine::BoxCollider*> posts;
+  for (int i = 0; i < 50; ++i) posts.push_back(&Box(Object("post", {i - 25.0f, 1, 0}), {0.2f, 2, 0.2f}, true));
+  GameObject& ball = Object("ball", {0, 2, 1.5f});
+  Body(ball);
+  ball.AddComponent<engine::SphereCollider>();
+  ContactLog& ballLog = Log(ball);
+  GameObject& runner = Object("runner", {-30, 1, 0});
+  Body(runner, true);
+  runner.AddComponent<engine::SphereCollider>().SetRadius(0.3f);
+  ContactLog& runnerLog = Log(runner);
+  auto run = [&](float from, float to) {
+    for (float x = from; x <= to; x += 0.25f) {
+      runner.GetTransform().SetPosition({x, 1, 0});
+      driver.Step(STEP);
+    }
+  };
+  run(-30, 30);
+  EXPECT_EQ(physics.SteppedObjectCount(), 2u) << "the two bodies";
+  EXPECT_EQ(runnerLog.Count("trigger post"), 50);
+  EXPECT_GT(ballLog.Count("enter floor"), 0);
+  EXPECT_NEAR(ball.GetTransform().Position().y, 0.5f, 0.05f) << "it rests on the floor";
+
+  // Out and back in, and a new shape (which takes it out and in again): met all the same.
+  posts[10]->SetEnabled(false);
+  posts[10]->SetEnabled(true);
+  posts[20]->SetSize({3, 2, 0.2f});
+  driver.Step(STEP);
+  EXPECT_EQ(Below(-6.4f, 0), posts[20]);
+  EXPECT_EQ(physics.SteppedObjectCount(), 2u);
+  runnerLog.lines.clear();
+  run(-30, 30);
+  EXPECT_EQ(runnerLog.Count("trigger post"), 50);
+
+  // Given a body, a post's trigger follows it, stepped with it; without, it is static again.
+  auto& carried = posts[30]->GetGameObject().AddComponent<engine::Rigidbody>();
+  carried.SetIsKinematic(true);
+  driver.Step(STEP);
+  EXPECT_EQ(physics.SteppedObjectCount(), 4u) << "the body and its trigger";
+  scene.DestroyImmediate(carried);
+  driver.Step(STEP);
+  EXPECT_EQ(physics.SteppedObjectCount(), 2u);
+  EXPECT_EQ(Below(5, 0), posts[30]);
 }
 
 }  // namespace
