@@ -7,8 +7,7 @@
 
 namespace engine {
 
-bool Expect(bool holds, const char* fix) {
-  if (holds) [[likely]] return true;
+bool Refuse(const char* fix) {
   Log::Error(fix);
 #ifndef NDEBUG
   // The log may be captured or filtered; the reason reaches the terminal either way.

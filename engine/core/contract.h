@@ -13,8 +13,11 @@
 
 namespace engine {
 
-// True when `holds`; otherwise reports `fix` as above and gives false.
-bool Expect(bool holds, const char* fix);
+// Reports `fix` as above and gives false.
+bool Refuse(const char* fix);
+// True when `holds`; otherwise reports `fix` as above and gives false. Inline: setters that
+// run every frame (the clock's step, placements) pay one test, not a call.
+inline bool Expect(bool holds, const char* fix) { return holds || Refuse(fix); }
 
 inline bool IsFinite(float v) { return std::isfinite(v); }
 inline bool IsFinite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }

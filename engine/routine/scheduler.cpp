@@ -184,10 +184,10 @@ int Scheduler::PendingCalls(ObjectHandle target) const {
 
 void Scheduler::ResumeDue() {
   const int64_t frame = clock_.FrameCount();
-  ResumeFrameWaits();
-  ResumeTimers(gameTimers_, clock_.TimeSinceStart(), frame);
-  ResumeTimers(realTimers_, clock_.RealtimeSinceStartup(), frame);
-  RunDueCalls();
+  if (!resuming_.empty()) ResumeFrameWaits();
+  ResumeTimersIfDue(gameTimers_, clock_.TimeSinceStart(), frame);
+  ResumeTimersIfDue(realTimers_, clock_.RealtimeSinceStartup(), frame);
+  if (!calls_.empty()) RunDueCalls();
 }
 
 void Scheduler::ResumeFrameWaits() {
@@ -212,9 +212,8 @@ void Scheduler::ResumeFrameWaits() {
 }
 
 void Scheduler::ResumeTimers(std::vector<Timer>& heap, double now, int64_t frame) {
-  while (!heap.empty()) {
+  while (!heap.empty() && heap.front().deadline <= now) {
     const Timer top = heap.front();
-    if (top.deadline > now) break;
     std::pop_heap(heap.begin(), heap.end(), TimerLater{});
     heap.pop_back();
     if (!IsCurrent(top.resume.record, top.resume.generation)) continue;
@@ -229,9 +228,7 @@ void Scheduler::ResumeTimers(std::vector<Timer>& heap, double now, int64_t frame
     std::push_heap(heap.begin(), heap.end(), TimerLater{});
   }
   notYet_.clear();
-  // Timers of stopped routines stay in the heap until their deadline; when they are most of
-  // it (long waits that were cancelled), sweep them out.
-  if (heap.size() > 64 && heap.size() > 2 * running_) {
+  if (NeedsSweep(heap)) {
     std::erase_if(heap, [this](const Timer& t) { return !IsCurrent(t.resume.record, t.resume.generation); });
     std::make_heap(heap.begin(), heap.end(), TimerLater{});
   }

@@ -42,6 +42,8 @@ class Scheduler : private RoutineQueues {
   void ResumeDue();
 
   std::size_t RunningCount() const { return running_; }
+  // For tests: the timers kept, those of stopped routines included until they are swept.
+  std::size_t TimerCount() const { return gameTimers_.size() + realTimers_.size(); }
 
  private:
   friend struct Routine::FinalAwaiter;
@@ -89,7 +91,15 @@ class Scheduler : private RoutineQueues {
   void Release(uint32_t record);
   void Unlink(uint32_t record);
   void ResumeFrameWaits();
+  // Most frames nothing is due and nothing needs sweeping: one look at the heap's top and
+  // its size, without a call.
+  void ResumeTimersIfDue(std::vector<Timer>& heap, double now, int64_t frame) {
+    if ((!heap.empty() && heap.front().deadline <= now) || NeedsSweep(heap)) ResumeTimers(heap, now, frame);
+  }
   void ResumeTimers(std::vector<Timer>& heap, double now, int64_t frame);
+  // Timers of stopped routines stay in the heap until their deadline; when they are most of
+  // it (long waits that were cancelled), they are swept out.
+  bool NeedsSweep(const std::vector<Timer>& heap) const { return heap.size() > 64 && heap.size() > 2 * running_; }
   void RunDueCalls();
   bool IsCurrent(uint32_t record, uint32_t generation) const {
     const State& st = states_[record];

@@ -305,4 +305,26 @@ TEST_F(RoutineTest, ThousandsOfWaitingRoutinesAllResume) {
   EXPECT_EQ(Take().size(), 1000u);
 }
 
+// Most frames nothing is due and the scheduler only looks at the heaps' tops; the timers of
+// routines stopped long before their deadlines are swept out all the same, also while
+// nothing comes due, so starting and stopping long waits does not grow the heaps.
+TEST_F(RoutineTest, TimersOfStoppedRoutinesAreSweptWhileNothingIsDue) {
+  engine::Scheduler& routines = scene.Routines();
+  for (int frame = 0; frame < 50; ++frame) {
+    std::vector<RoutineHandle> handles;
+    for (int i = 0; i < 100; ++i) {
+      handles.push_back(host.StartRoutine(i % 2 ? host.GameWait(1.0e6f) : host.RealWait(1.0e6f)));
+    }
+    for (RoutineHandle h : handles) host.StopRoutine(h);
+    driver.Step(0.02f);
+    ASSERT_LE(routines.TimerCount(), 2 * 64u) << "frame " << frame;
+  }
+  // A due timer among many stale ones still resumes in its frame.
+  host.StartRoutine(host.GameWait(0.01f));
+  Take();
+  driver.Step(0.02f);
+  EXPECT_THAT(Take(), ElementsAre("waited"));
+  EXPECT_EQ(routines.RunningCount(), 0u);
+}
+
 }  // namespace
