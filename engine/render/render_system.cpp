@@ -54,7 +54,6 @@ void RenderSystem::Add(Renderer& renderer) {
   for (auto* list : {&moving_, &shown_, &queued_, &taken_}) KeepRoomFor(*list, renderers);
   KeepRoomFor(changes_, renderers);
   KeepRoomFor(stoppedWhileVisible_, renderers);
-  grid_.KeepRoomFor(renderers);
   AddMoving(renderer);
   // Back before the render step that would have told it it stopped: still seen until then.
   if (renderer.visible_) SetShown(renderer, true);
@@ -237,20 +236,18 @@ void RenderSystem::TakeMoves() {
 }
 
 void RenderSystem::Cull() {
-  ++stamp_;
   changes_.clear();
-  for (const ViewVolume& v : volumes_) {
-    auto test = [this, &v](Renderer& r, bool held) {
-      Renderer::Culling& c = r.culling_;
-      if (c.seenStamp == stamp_ || (!held && !v.SeesBounds(c.bounds))) return;
-      c.seenStamp = stamp_;
-      if (!r.visible_) changes_.push_back({c.joinOrder, &r, true});
-    };
-    grid_.ForEachCandidate(v, test);
-    for (Renderer* r : moving_) test(*r, false);
-  }
-  for (Renderer* r : shown_) {
-    if (r->culling_.seenStamp != stamp_) changes_.push_back({r->culling_.joinOrder, r, false});
+  auto tell = [this](Renderer& r, bool seen) {
+    if (seen != r.visible_) changes_.push_back({r.culling_.joinOrder, &r, seen});
+  };
+  // What the grid does not tell is seen as it was, which is what its renderers were told.
+  grid_.Test(volumes_, tell);
+  for (Renderer* r : moving_) {
+    bool seen = false;
+    for (const ViewVolume& v : volumes_) {
+      if ((seen = v.SeesBounds(r->culling_.bounds))) break;
+    }
+    tell(*r, seen);
   }
 }
 

@@ -10,9 +10,10 @@
 // What does not move costs next to nothing: a renderer that keeps its bounds
 // (`Renderer::KeepsBoundsWhileStill`) is bounded when it joins and when its transform tells
 // it moved (also through a parent), and while it stays put it is filed in a grid
-// (visibility_grid.h), whose cells out of every view are passed over whole. A renderer that
-// moved is bounded every frame it moves and tested on its own until it has been still for
-// SETTLE_FRAMES render steps.
+// (visibility_grid.h), whose cells that stay wholly in view or out of every view from one
+// step to the next are passed over whole: their renderers keep what they were told. A
+// renderer that moved is bounded every frame it moves and tested on its own until it has
+// been still for SETTLE_FRAMES render steps.
 #pragma once
 
 #include <cstdint>
@@ -57,9 +58,11 @@ class RenderSystem final : public EngineModule {
   // Any thread may call it while the main thread waits for its jobs.
   void QueueMove(Renderer& renderer);
 
-  // For tests: how many live renderers are filed by place, and how many are tested alone.
+  // For tests: how many live renderers are filed by place, how many are tested alone, and
+  // how many filed ones the last render step tested.
   std::size_t FiledCount() const { return filed_; }
   std::size_t MovingCount() const { return moving_.size(); }
+  std::size_t TestedFiledCount() const { return grid_.TestedCount(); }
 
  private:
   void Notify(Renderer& renderer, bool visible);
@@ -87,7 +90,6 @@ class RenderSystem final : public EngineModule {
   Scene* scene_ = nullptr;
   std::unique_ptr<RenderBackend> backend_;
   uint64_t joined_ = 0;  // renderers that ever joined, for their order
-  uint32_t stamp_ = 0;   // render steps so far
   VisibilityGrid grid_;
   std::size_t filed_ = 0;
   std::vector<Renderer*> moving_;  // bounded and tested every frame

@@ -63,18 +63,18 @@ class Renderer : public Component {
     RenderSystem* system = nullptr;
     Bounds bounds;            // in the world, as of the last time it was bounded
     uint64_t joinOrder = 0;   // the order renderers joined in, for telling them in that order
-    uint32_t seenStamp = 0;   // the render step that last saw it
     uint32_t stillFrames = 0;
     uint32_t movingSlot = NO_SLOT;  // in the render system's list of renderers bounded every frame
     uint32_t shownSlot = NO_SLOT;   // in its list of renderers seen
     bool keeps = false;       // KeepsBoundsWhileStill, as it was on joining
     bool queued = false;      // a move is waiting for the next render step
     bool stale = true;        // moved since it was bounded
-    // Where the grid filed it: a range of cells, or its list of wide renderers.
+    // Where the grid filed it: a cell's block, or its list of wide renderers.
     bool inGrid = false;
     bool wide = false;
-    uint32_t wideSlot = NO_SLOT;
-    int32_t cellX0 = 0, cellZ0 = 0, cellX1 = 0, cellZ1 = 0;
+    uint8_t block = 0;
+    uint32_t cell = 0;
+    uint32_t slot = NO_SLOT;  // in the block's members or the wide list
   };
 
   std::unique_ptr<Material> instance_;

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/keep_room.h"
-
 namespace engine {
 
 namespace {
@@ -15,96 +13,87 @@ int32_t CellOf(float coordinate) {
   return static_cast<int32_t>(std::floor(std::clamp(coordinate, -LIMIT, LIMIT) / VisibilityGrid::CELL_SIZE));
 }
 
-Bounds Union(const Bounds& a, const Bounds& b) { return Bounds::MinMax(Vec3::Min(a.Min(), b.Min()), Vec3::Max(a.Max(), b.Max())); }
+int BlockOf(float coordinate, int32_t cell) {
+  const float within = coordinate - static_cast<float>(cell) * VisibilityGrid::CELL_SIZE;
+  return std::clamp(static_cast<int>(within / VisibilityGrid::BLOCK_SIZE), 0, VisibilityGrid::BLOCKS_ACROSS - 1);
+}
 
 }  // namespace
 
-VisibilityGrid::Cell& VisibilityGrid::CellAt(int32_t x, int32_t z) {
+VisibilityGrid::Place VisibilityGrid::PlaceOf(const Sphere& s, const std::vector<ViewVolume>& views) {
+  Place place = Place::Out;
+  for (const ViewVolume& v : views) {
+    if (v.HoldsSphere(s.center, s.radius)) return Place::Held;
+    if (place == Place::Out && v.SeesSphere(s.center, s.radius)) place = Place::Partial;
+  }
+  return place;
+}
+
+bool VisibilityGrid::SeenByAny(const Sphere& s, const std::vector<ViewVolume>& views) {
+  for (const ViewVolume& v : views) {
+    if (v.SeesSphere(s.center, s.radius)) return true;
+  }
+  return false;
+}
+
+void VisibilityGrid::Refit(Cell& cell) {
+  cell.refit = false;
+  // A sphere around spheres: centred in the box around them, as far out as the farthest
+  // reaches, and a little more, so that the views' rounding cannot set a member's sphere
+  // across an edge its container's sphere keeps clear of.
+  auto around = [](auto&& forEach) {
+    Vec3 lo{INFINITY, INFINITY, INFINITY};
+    Vec3 hi{-INFINITY, -INFINITY, -INFINITY};
+    forEach([&](const Sphere& s) {
+      lo = Vec3::Min(lo, s.center - Vec3{s.radius, s.radius, s.radius});
+      hi = Vec3::Max(hi, s.center + Vec3{s.radius, s.radius, s.radius});
+    });
+    Sphere out{(lo + hi) * 0.5f, 0.0f};
+    forEach([&](const Sphere& s) { out.radius = std::max(out.radius, Vec3::Distance(s.center, out.center) + s.radius); });
+    const float reach = std::max({std::fabs(out.center.x), std::fabs(out.center.y), std::fabs(out.center.z)});
+    out.radius += 1.0e-3f + 1.0e-5f * (reach + out.radius);
+    return out;
+  };
+  for (Block& block : cell.blocks) {
+    if (block.members.empty()) continue;
+    block.sphere = around([&](auto&& visit) {
+      for (const Member& m : block.members) visit(m.sphere);
+    });
+  }
+  cell.sphere = around([&](auto&& visit) {
+    for (const Block& block : cell.blocks) {
+      if (!block.members.empty()) visit(block.sphere);
+    }
+  });
+}
+
+void VisibilityGrid::Insert(Renderer& renderer) {
+  Renderer::Culling& c = renderer.culling_;
+  const Sphere sphere = Sphere::Of(c.bounds);
+  c.inGrid = true;
+  // Bounds that are not numbers have no cell; the view test rejects them as before.
+  c.wide = !std::isfinite(sphere.center.x + sphere.center.y + sphere.center.z + sphere.radius) || sphere.radius > WIDEST;
+  if (c.wide) {
+    c.slot = static_cast<uint32_t>(wide_.size());
+    wide_.push_back(&renderer);
+    return;
+  }
+  const int32_t x = CellOf(sphere.center.x);
+  const int32_t z = CellOf(sphere.center.z);
   auto [it, added] = index_.try_emplace(Key(x, z), static_cast<uint32_t>(cells_.size()));
   if (added) {
     Cell& cell = cells_.emplace_back();
     cell.x = x;
     cell.z = z;
-    KeepRoomFor(renderers_);
   }
-  return cells_[it->second];
-}
-
-void VisibilityGrid::KeepRoomFor(std::size_t renderers) {
-  renderers_ = std::max(renderers_, renderers);
-  // Each renderer is in MOST_CELLS cells at most, and each cell has one chunk that is not
-  // full at most.
-  const std::size_t chunks = (renderers_ * MOST_CELLS + CHUNK - 1) / CHUNK + cells_.size();
-  engine::KeepRoomFor(chunks_, chunks);
-  engine::KeepRoomFor(freeChunks_, chunks);
-}
-
-void VisibilityGrid::AddMember(Cell& cell, Renderer& renderer) {
-  if (cell.first == NO_CHUNK || chunks_[cell.first].count == CHUNK) {
-    uint32_t fresh;
-    if (!freeChunks_.empty()) {
-      fresh = freeChunks_.back();
-      freeChunks_.pop_back();
-    } else {
-      fresh = static_cast<uint32_t>(chunks_.size());
-      chunks_.emplace_back();
-    }
-    chunks_[fresh].count = 0;
-    chunks_[fresh].next = cell.first;
-    cell.first = fresh;
-  }
-  Chunk& chunk = chunks_[cell.first];
-  chunk.members[chunk.count++] = &renderer;
-  ++cell.size;
-}
-
-void VisibilityGrid::RemoveMember(Cell& cell, Renderer& renderer) {
-  Chunk& first = chunks_[cell.first];
-  for (uint32_t c = cell.first; c != NO_CHUNK; c = chunks_[c].next) {
-    Chunk& chunk = chunks_[c];
-    Renderer** end = chunk.members + chunk.count;
-    Renderer** it = std::find(chunk.members, end, &renderer);
-    if (it == end) continue;
-    // The first chunk's last member takes its place.
-    *it = first.members[first.count - 1];
-    if (--first.count == 0) {
-      freeChunks_.push_back(cell.first);
-      cell.first = first.next;
-    }
-    --cell.size;
-    return;
-  }
-}
-
-void VisibilityGrid::Insert(Renderer& renderer) {
-  Renderer::Culling& c = renderer.culling_;
-  const Bounds& b = c.bounds;
-  c.inGrid = true;
-  // Bounds that are not numbers have no cell; the view test rejects them as before.
-  c.wide = !std::isfinite(b.center.x + b.center.z + b.extents.x + b.extents.z);
-  if (!c.wide) {
-    const Vec3 lo = b.Min();
-    const Vec3 hi = b.Max();
-    c.cellX0 = CellOf(lo.x);
-    c.cellZ0 = CellOf(lo.z);
-    c.cellX1 = CellOf(hi.x);
-    c.cellZ1 = CellOf(hi.z);
-    const int64_t across =
-        (static_cast<int64_t>(c.cellX1) - c.cellX0 + 1) * (static_cast<int64_t>(c.cellZ1) - c.cellZ0 + 1);
-    c.wide = across > MOST_CELLS;
-  }
-  if (c.wide) {
-    c.wideSlot = static_cast<uint32_t>(wide_.size());
-    wide_.push_back(&renderer);
-    return;
-  }
-  for (int32_t x = c.cellX0; x <= c.cellX1; ++x) {
-    for (int32_t z = c.cellZ0; z <= c.cellZ1; ++z) {
-      Cell& cell = CellAt(x, z);
-      cell.box = cell.size == 0 ? b : Union(cell.box, b);
-      AddMember(cell, renderer);
-    }
-  }
+  c.cell = it->second;
+  c.block = static_cast<uint8_t>(BlockOf(sphere.center.x, x) * BLOCKS_ACROSS + BlockOf(sphere.center.z, z));
+  Cell& cell = cells_[c.cell];
+  Block& block = cell.blocks[c.block];
+  c.slot = static_cast<uint32_t>(block.members.size());
+  block.members.push_back({&renderer, sphere, renderer.visible_});
+  block.joined = cell.joined = cell.refit = true;
+  ++cell.count;
 }
 
 void VisibilityGrid::Remove(Renderer& renderer) {
@@ -113,17 +102,20 @@ void VisibilityGrid::Remove(Renderer& renderer) {
   c.inGrid = false;
   if (c.wide) {
     Renderer* last = wide_.back();
-    wide_[c.wideSlot] = last;
-    last->culling_.wideSlot = c.wideSlot;
+    wide_[c.slot] = last;
+    last->culling_.slot = c.slot;
     wide_.pop_back();
-    c.wideSlot = Renderer::NO_SLOT;
-    return;
+  } else {
+    Cell& cell = cells_[c.cell];
+    std::vector<Member>& members = cell.blocks[c.block].members;
+    members[c.slot] = members.back();
+    members[c.slot].renderer->culling_.slot = c.slot;
+    members.pop_back();
+    // What is left answers as before; its spheres may shrink.
+    cell.refit = true;
+    --cell.count;
   }
-  for (int32_t x = c.cellX0; x <= c.cellX1; ++x) {
-    for (int32_t z = c.cellZ0; z <= c.cellZ1; ++z) {
-      RemoveMember(cells_[index_.at(Key(x, z))], renderer);
-    }
-  }
+  c.slot = Renderer::NO_SLOT;
 }
 
 }  // namespace engine

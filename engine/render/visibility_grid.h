@@ -1,13 +1,15 @@
 // VisibilityGrid: the render system's renderers that stay put, filed by where they are in
-// square cells over the ground (x and z), so a view visits only the renderers of the cells
-// it reaches. A cell keeps the box around everything filed in it; a renderer across many
-// cells (a ground plane) is kept apart and offered to every view.
-//
-// A cell's members sit in chunks of a pool all cells share, and the pool keeps room for as
-// many chunks as the renderers of the system could fill: a renderer that stops in a crowded
-// cell in the middle of play is filed without the heap, wherever it stops.
+// square cells over the ground (x and z), each cut into blocks. A cell and each of its blocks
+// keep a sphere around the bounding spheres of their renderers, which is the test the views
+// make of a renderer (`ViewVolume::SeesBounds`): a sphere wholly in some view holds renderers
+// that view sees, one that no view reaches holds none that any sees. So the answer of a cell
+// or block that stays wholly in view, or out of every view, from one render step to the next
+// is the answer it gave before, and a step visits only the renderers of blocks that the
+// views' edges cut or that came into view or left it. A renderer wider than a cell (a ground
+// plane) is kept apart and tested every step.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
@@ -22,73 +24,103 @@ namespace engine {
 class VisibilityGrid {
  public:
   static constexpr float CELL_SIZE = 16.0f;
-  // A renderer reaching over more cells than this is wide: kept in a list of its own.
-  static constexpr int MOST_CELLS = 16;
+  static constexpr int BLOCKS_ACROSS = 8;  // a cell is 8 × 8 blocks
+  static constexpr float BLOCK_SIZE = CELL_SIZE / BLOCKS_ACROSS;
+  // A renderer whose bounding sphere's radius is larger is wide: kept in a list of its own.
+  static constexpr float WIDEST = CELL_SIZE;
 
-  // Room for `renderers` renderers however they come to be filed (in cells it has made).
-  void KeepRoomFor(std::size_t renderers);
   // Files `renderer` by the world bounds it was last bounded with.
   void Insert(Renderer& renderer);
   void Remove(Renderer& renderer);
 
-  // Offers `visit(renderer, held)` every renderer in the cells whose box `view` sees, and
-  // every wide one; `held` when the view holds the whole cell, so the renderer is seen
-  // without a test of its own. A renderer across several such cells is offered once per cell.
+  // Sets every cell and block against `views`, tests the renderers of blocks the views'
+  // edges cut, of blocks that came into view or left it, and those filed since, and calls
+  // `tell(renderer, seen)` for each whose answer is not the one it gave in the last step, and
+  // for every wide one. The others are seen as they were.
   template <class F>
-  void ForEachCandidate(const ViewVolume& view, F&& visit) const {
-    for (Renderer* r : wide_) visit(*r, false);
-    for (const Cell& cell : cells_) {
-      if (cell.size == 0 || !view.SeesBounds(cell.box)) continue;
-      const bool held = view.HoldsBounds(cell.box);
-      ForEachMember(cell, [&](Renderer& r) { visit(r, held); });
+  void Test(const std::vector<ViewVolume>& views, F&& tell) {
+    tested_ = 0;
+    for (Renderer* r : wide_) tell(*r, SeenByAny(Sphere::Of(r->culling_.bounds), views));
+    for (Cell& cell : cells_) {
+      if (cell.count == 0) continue;
+      if (cell.refit) Refit(cell);
+      const Place now = PlaceOf(cell.sphere, views);
+      if (now == cell.place && now != Place::Partial && !cell.joined) continue;
+      cell.place = now;
+      cell.joined = false;
+      for (Block& block : cell.blocks) {
+        if (block.members.empty()) continue;
+        const Place was = block.place;
+        block.place = now == Place::Partial ? PlaceOf(block.sphere, views) : now;
+        if (block.place == was && block.place != Place::Partial && !block.joined) continue;
+        block.joined = false;
+        tested_ += block.members.size();
+        for (Member& m : block.members) {
+          const bool seen =
+              block.place == Place::Held || (block.place == Place::Partial && SeenByAny(m.sphere, views));
+          if (seen == m.seen) continue;
+          m.seen = seen;
+          tell(*m.renderer, seen);
+        }
+      }
     }
   }
+  // For tests: how many filed renderers the last Test tested.
+  std::size_t TestedCount() const { return tested_; }
+  // Every filed renderer once.
   template <class F>
   void ForEach(F&& visit) const {
     for (Renderer* r : wide_) visit(*r);
     for (const Cell& cell : cells_) {
-      ForEachMember(cell, [&](Renderer& r) {
-        if (r.culling_.cellX0 == cell.x && r.culling_.cellZ0 == cell.z) visit(r);
-      });
+      for (const Block& block : cell.blocks) {
+        for (const Member& m : block.members) visit(*m.renderer);
+      }
     }
   }
 
  private:
-  static constexpr uint32_t NO_CHUNK = UINT32_MAX;
-  static constexpr std::size_t CHUNK = 16;
-  // Every chunk of a cell is full but its first, which takes the next member.
-  struct Chunk {
-    Renderer* members[CHUNK];
-    uint32_t count = 0;
-    uint32_t next = NO_CHUNK;
+  struct Sphere {
+    Vec3 center;
+    float radius = 0.0f;
+    // The sphere the views test a renderer of these bounds by.
+    static Sphere Of(const Bounds& b) { return {b.center, b.extents.Length()}; }
+  };
+  // Where a cell or block stood in the views at the last step that set it against them.
+  enum class Place : uint8_t { Unknown, Out, Partial, Held };
+  struct Member {
+    Renderer* renderer;
+    Sphere sphere;
+    bool seen;  // as its renderer was last told, so that an unchanged answer touches nothing else
+  };
+  struct Block {
+    Sphere sphere;  // around its members' spheres
+    Place place = Place::Unknown;
+    bool joined = false;  // took a renderer since the last step
+    std::vector<Member> members;
   };
   struct Cell {
     int32_t x = 0;
     int32_t z = 0;
-    Bounds box;  // around every member filed since the cell was last empty
-    uint32_t first = NO_CHUNK;
-    std::size_t size = 0;
+    Sphere sphere;  // around its blocks' spheres
+    Place place = Place::Unknown;
+    bool joined = false;
+    bool refit = false;  // its spheres are worked out again before the next test
+    uint32_t count = 0;
+    std::array<Block, BLOCKS_ACROSS * BLOCKS_ACROSS> blocks;
   };
-  template <class F>
-  void ForEachMember(const Cell& cell, F&& visit) const {
-    for (uint32_t c = cell.first; c != NO_CHUNK; c = chunks_[c].next) {
-      const Chunk& chunk = chunks_[c];
-      for (uint32_t i = 0; i < chunk.count; ++i) visit(*chunk.members[i]);
-    }
-  }
-  void AddMember(Cell& cell, Renderer& renderer);
-  void RemoveMember(Cell& cell, Renderer& renderer);
+
   static uint64_t Key(int32_t x, int32_t z) {
     return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(z);
   }
-  Cell& CellAt(int32_t x, int32_t z);
+  static Place PlaceOf(const Sphere& s, const std::vector<ViewVolume>& views);
+  static bool SeenByAny(const Sphere& s, const std::vector<ViewVolume>& views);
+  // Spheres around the spheres of its members, grown a little past rounding.
+  static void Refit(Cell& cell);
 
   std::vector<Cell> cells_;
-  std::vector<Chunk> chunks_;
-  std::vector<uint32_t> freeChunks_;
-  std::size_t renderers_ = 0;  // the room kept, in renderers
   std::unordered_map<uint64_t, uint32_t> index_;  // a cell's key to its place in cells_
   std::vector<Renderer*> wide_;
+  std::size_t tested_ = 0;
 };
 
 }  // namespace engine

@@ -216,6 +216,73 @@ TEST_F(VisibilityGridTest, RenderersThatStopInACrowdedCellAreFiledThereWithoutTh
   EXPECT_FALSE(strays[10]->IsVisible());
 }
 
+// A view that turns a little each frame over a field of boxes, some joining, leaving or
+// moving as it turns: blocks stay in or out of view for many frames while others cross its
+// edges, and what is seen must still be what testing every renderer sees, frame by frame.
+TEST_F(VisibilityGridTest, AViewTurningSlowlySeesWhatTestingEveryRendererSees) {
+  engine::Random random(11);
+  std::vector<MeshRenderer*> all;
+  for (int i = 0; i < 400; ++i) {
+    all.push_back(&Box({random.Range(-60.0f, 60.0f), random.Range(0.0f, 4.0f), random.Range(-60.0f, 60.0f)}));
+  }
+  cameraObject.GetTransform().SetPosition({0, 3, 0});
+  Settle();
+  std::vector<engine::Camera*> live{&camera};
+  for (int frame = 0; frame < 240; ++frame) {
+    cameraObject.GetTransform().SetRotation(Quat::Euler({10.0f, frame * 1.5f, 0}));
+    if (frame % 10 == 0) {
+      MeshRenderer& joining = Box({random.Range(-60.0f, 60.0f), 1, random.Range(-60.0f, 60.0f)});
+      all.push_back(&joining);
+      all[static_cast<std::size_t>(random.Range(0, static_cast<int>(all.size())))]->SetEnabled(false);
+      Transform& moved = all[static_cast<std::size_t>(random.Range(0, static_cast<int>(all.size())))]->GetTransform();
+      moved.SetPosition(moved.Position() + Vec3{random.Range(-20.0f, 20.0f), 0, random.Range(-20.0f, 20.0f)});
+    }
+    driver.Step(FRAME);
+    for (const MeshRenderer* r : all) {
+      bool expected = r->IsActiveAndEnabled() && SeenByAll(live, *r);
+      ASSERT_EQ(r->IsVisible(), expected) << "frame " << frame << ", box at " << r->GetTransform().Position().x
+                                          << ", " << r->GetTransform().Position().z;
+    }
+  }
+}
+
+// What stays wholly in view, or out of it, is not tested again while the view keeps still;
+// a view that moves tests only what its edges pass over.
+TEST_F(VisibilityGridTest, FiledRenderersAreTestedOnlyWhereTheViewsEdgesAre) {
+  // A row of boxes straight ahead, from near to far, and another far behind the camera.
+  std::vector<MeshRenderer*> ahead;
+  std::vector<MeshRenderer*> behind;
+  for (int i = 0; i < 200; ++i) {
+    ahead.push_back(&Box({0, 0, 10.0f + 0.4f * i}));
+    behind.push_back(&Box({0, 0, -10.0f - 0.4f * i}));
+  }
+  Settle();
+  ASSERT_EQ(render.FiledCount(), 400u);
+  for (MeshRenderer* r : ahead) ASSERT_TRUE(r->IsVisible());
+  for (MeshRenderer* r : behind) ASSERT_FALSE(r->IsVisible());
+  EXPECT_EQ(render.TestedFiledCount(), 0u) << "a still view tests nothing it has tested before";
+  // One joins among them, and is filed at once where the view holds everything: still told.
+  MeshRenderer& joining = Box({0.2f, 0, 30.1f});
+  driver.Step(FRAME);
+  EXPECT_TRUE(joining.IsVisible());
+  ahead.push_back(&joining);
+  // The far clip plane comes in over the row's far end: only the renderers about it are tested.
+  camera.farClipPlane = 60.0f;
+  driver.Step(FRAME);
+  EXPECT_GT(render.TestedFiledCount(), 0u);
+  EXPECT_LT(render.TestedFiledCount(), 100u);
+  for (MeshRenderer* r : ahead) {
+    EXPECT_EQ(r->IsVisible(), r->GetTransform().Position().z - 0.87f <= 60.0f) << r->GetTransform().Position().z;
+  }
+  driver.Step(FRAME);
+  EXPECT_LT(render.TestedFiledCount(), 100u) << "only the blocks the far plane cuts";
+  // Turned around, every renderer's answer changes, and each is told.
+  cameraObject.GetTransform().SetRotation(Quat::Euler({0, 180, 0}));
+  driver.Step(FRAME);
+  for (MeshRenderer* r : behind) EXPECT_EQ(r->IsVisible(), -r->GetTransform().Position().z - 0.87f <= 60.0f);
+  for (MeshRenderer* r : ahead) EXPECT_FALSE(r->IsVisible());
+}
+
 TEST_F(VisibilityGridTest, AFiledRendererWhoseShapeChangesIsBoundedAgainWhenItSaysSo) {
   // A box just beside the view; as a plane (10 × 10) it reaches into it.
   MeshRenderer& r = Box({12, 0, 20});
