@@ -1,5 +1,6 @@
 #include "engine/camera/camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/camera/camera_system.h"
@@ -93,6 +94,49 @@ bool ViewVolume::HoldsSphere(Vec3 center, float radius) const {
   if (orthographic) return std::fabs(v.x) + radius <= halfWidth && std::fabs(v.y) + radius <= halfHeight;
   Vec2 beyond = BeyondSides(v);
   return beyond.x <= -radius && beyond.y <= -radius;
+}
+
+ViewVolume::Standing ViewVolume::Stand(Vec3 center, float radius, bool withHeld) const {
+  // The same tests as SeesSphere and HoldsSphere, each also as a signed distance from its
+  // limit (positive while it passes). An answer that holds changes when its nearest test
+  // fails; one that does not, when its farthest failing test passes.
+  auto slackOf = [](float a, float b, float c, float d, bool passes) {
+    return passes ? std::max(0.0f, std::min({a, b, c, d})) : std::max({-a, -b, -c, -d});
+  };
+  const Vec3 v = toView * (center - eye);
+  const bool seenAlong = !(v.z + radius < nearClip || v.z - radius > farClip);
+  const bool heldAlong = !(v.z - radius < nearClip || v.z + radius > farClip);
+  float sideX;  // how far inside the sides (x, y) the centre is, less the limit it must keep
+  float sideY;
+  Standing s;
+  if (orthographic) {
+    const float ax = std::fabs(v.x);
+    const float ay = std::fabs(v.y);
+    s.seen = seenAlong && ax <= halfWidth + radius && ay <= halfHeight + radius;
+    s.held = withHeld && heldAlong && ax + radius <= halfWidth && ay + radius <= halfHeight;
+    sideX = halfWidth - ax;
+    sideY = halfHeight - ay;
+  } else {
+    const Vec2 beyond = BeyondSides(v);
+    s.seen = seenAlong && beyond.x <= radius && beyond.y <= radius;
+    s.held = withHeld && heldAlong && beyond.x <= -radius && beyond.y <= -radius;
+    sideX = -beyond.x;
+    sideY = -beyond.y;
+  }
+  const float nearSide = v.z - nearClip;
+  const float farSide = farClip - v.z;
+  s.seenSlack = slackOf(nearSide + radius, farSide + radius, sideX + radius, sideY + radius, s.seen);
+  if (withHeld) {
+    s.slack = std::min(s.seenSlack,
+                       slackOf(nearSide - radius, farSide - radius, sideX - radius, sideY - radius, s.held));
+  }
+  return s;
+}
+
+bool ViewVolume::SameShape(const ViewVolume& o) const {
+  return nearClip == o.nearClip && farClip == o.farClip && orthographic == o.orthographic &&
+         halfWidth == o.halfWidth && halfHeight == o.halfHeight && tanX == o.tanX && tanY == o.tanY &&
+         normX == o.normX && normY == o.normY;
 }
 
 void Camera::OnEnable() { JoinModule<CameraSystem>(*this); }

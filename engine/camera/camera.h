@@ -32,6 +32,20 @@ struct ViewVolume {
   // Whether all of the sphere is in the view: what lies inside it needs no test of its own.
   bool HoldsSphere(Vec3 center, float radius) const;
   bool HoldsBounds(const Bounds& bounds) const { return HoldsSphere(bounds.center, bounds.extents.Length()); }
+  // Both answers at once, and how far the sphere's centre may move against the view (in
+  // view space) before either can change: each side's test moves by at most as much as the
+  // centre does.
+  struct Standing {
+    bool seen = false;
+    bool held = false;
+    float seenSlack = 0.0f;  // before `seen` can change
+    float slack = 0.0f;      // before either can change
+  };
+  // `held` and `slack` only when `withHeld`.
+  Standing Stand(Vec3 center, float radius, bool withHeld = true) const;
+  // Whether two snapshots have the same shape (clip planes, projection), so that only their
+  // placements differ.
+  bool SameShape(const ViewVolume& other) const;
 
  private:
   // Perspective: how far a point in view space lies outside the side planes through the eye,

@@ -20,13 +20,68 @@ int BlockOf(float coordinate, int32_t cell) {
 
 }  // namespace
 
-VisibilityGrid::Place VisibilityGrid::PlaceOf(const Sphere& s, const std::vector<ViewVolume>& views) {
-  Place place = Place::Out;
-  for (const ViewVolume& v : views) {
-    if (v.HoldsSphere(s.center, s.radius)) return Place::Held;
-    if (place == Place::Out && v.SeesSphere(s.center, s.radius)) place = Place::Partial;
+void VisibilityGrid::Begin(const std::vector<ViewVolume>& views) {
+  ++step_;
+  tested_ = 0;
+  oneView_ = views.size() == 1;
+  const uint32_t at = step_ % HISTORY;
+  kept_[at] = oneView_;
+  motions_.fill({});
+  if (!oneView_) return;
+  const ViewVolume& now = views[0];
+  views_[at] = now;
+  for (uint32_t k = 0; k < HISTORY; ++k) {
+    const ViewVolume& then = views_[k];
+    if (!kept_[k] || !then.SameShape(now)) continue;
+    // A turn by an angle a moves a point at distance d from the eye by 2 sin(a / 2) × d.
+    const float norms = std::sqrt(Quat::Dot(then.toView, then.toView) * Quat::Dot(now.toView, now.toView));
+    const float alike = std::min(1.0f, std::fabs(Quat::Dot(then.toView, now.toView)) / norms);
+    motions_[k] = {Vec3::Distance(then.eye, now.eye), 2.0f * std::sqrt(std::max(0.0f, 1.0f - alike * alike))};
   }
-  return place;
+}
+
+void VisibilityGrid::Keep(Tested& tested, const Sphere& s, float slack, const ViewVolume& view) {
+  tested.step = step_;
+  tested.reach = Vec3::Distance(s.center, view.eye);
+  // Less what rounding may move the view's own tests by, far out as well as near.
+  const float reach = std::max({std::fabs(s.center.x), std::fabs(s.center.y), std::fabs(s.center.z)});
+  tested.slack = slack - (1.0e-3f + 1.0e-5f * (tested.reach + reach));
+}
+
+VisibilityGrid::Place VisibilityGrid::Retest(const Sphere& s, Tested& tested, const std::vector<ViewVolume>& views) {
+  if (!oneView_) {
+    tested.step = NEVER;
+    Place place = Place::Out;
+    for (const ViewVolume& v : views) {
+      if (v.HoldsSphere(s.center, s.radius)) return Place::Held;
+      if (place == Place::Out && v.SeesSphere(s.center, s.radius)) place = Place::Partial;
+    }
+    return place;
+  }
+  const ViewVolume::Standing standing = views[0].Stand(s.center, s.radius);
+  Keep(tested, s, standing.slack, views[0]);
+  return standing.held ? Place::Held : standing.seen ? Place::Partial : Place::Out;
+}
+
+bool VisibilityGrid::Sees(Member& m, const std::vector<ViewVolume>& views) {
+  if (!oneView_) {
+    m.tested.step = NEVER;
+    return SeenByAny(m.sphere, views);
+  }
+  const ViewVolume::Standing standing = views[0].Stand(m.sphere.center, m.sphere.radius, /*withHeld=*/false);
+  Keep(m.tested, m.sphere, standing.seenSlack, views[0]);
+  return standing.seen;
+}
+
+void VisibilityGrid::Quiet(Block& block, float left, const std::vector<ViewVolume>& views) {
+  block.quiet.step = NEVER;
+  if (!oneView_ || block.place != Place::Partial || !(left > 0.0f)) return;
+  // A member's test holds while the view moves less than its slack from that test's view;
+  // what it has left now holds against the moves from here on, as seen from here, where no
+  // member is farther from the eye than the block's sphere reaches.
+  block.quiet.step = step_;
+  block.quiet.slack = left;
+  block.quiet.reach = Vec3::Distance(block.sphere.center, views[0].eye) + block.sphere.radius;
 }
 
 bool VisibilityGrid::SeenByAny(const Sphere& s, const std::vector<ViewVolume>& views) {
@@ -38,6 +93,9 @@ bool VisibilityGrid::SeenByAny(const Sphere& s, const std::vector<ViewVolume>& v
 
 void VisibilityGrid::Refit(Cell& cell) {
   cell.refit = false;
+  // New spheres answer anew.
+  cell.tested.step = NEVER;
+  for (Block& block : cell.blocks) block.tested.step = block.quiet.step = NEVER;
   // A sphere around spheres: centred in the box around them, as far out as the farthest
   // reaches, and a little more, so that the views' rounding cannot set a member's sphere
   // across an edge its container's sphere keeps clear of.
@@ -91,7 +149,7 @@ void VisibilityGrid::Insert(Renderer& renderer) {
   Cell& cell = cells_[c.cell];
   Block& block = cell.blocks[c.block];
   c.slot = static_cast<uint32_t>(block.members.size());
-  block.members.push_back({&renderer, sphere, renderer.visible_});
+  block.members.push_back({&renderer, sphere, renderer.visible_, {}});
   block.joined = cell.joined = cell.refit = true;
   ++cell.count;
 }

@@ -5,11 +5,17 @@
 // that view sees, one that no view reaches holds none that any sees. So the answer of a cell
 // or block that stays wholly in view, or out of every view, from one render step to the next
 // is the answer it gave before, and a step visits only the renderers of blocks that the
-// views' edges cut or that came into view or left it. A renderer wider than a cell (a ground
-// plane) is kept apart and tested every step.
+// views' edges cut or that came into view or left it. With one view (the game's), each test
+// also keeps how far its sphere was from changing its answer, and the view's placements of
+// the last steps say how far it has moved and turned since: what the view cannot have
+// carried across an edge is not tested again, so a view running past scenery tests only what
+// lies about its edges. A renderer wider than a cell (a ground plane) is kept apart and
+// tested every step.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
@@ -36,37 +42,57 @@ class VisibilityGrid {
   // Sets every cell and block against `views`, tests the renderers of blocks the views'
   // edges cut, of blocks that came into view or left it, and those filed since, and calls
   // `tell(renderer, seen)` for each whose answer is not the one it gave in the last step, and
-  // for every wide one. The others are seen as they were.
+  // for every wide one. The others are seen as they were. With one view, a cell, block or
+  // renderer whose last test left it farther from the view's edges than the view has moved
+  // since (against it) is not tested again.
   template <class F>
   void Test(const std::vector<ViewVolume>& views, F&& tell) {
-    tested_ = 0;
+    Begin(views);
     for (Renderer* r : wide_) tell(*r, SeenByAny(Sphere::Of(r->culling_.bounds), views));
     for (Cell& cell : cells_) {
       if (cell.count == 0) continue;
       if (cell.refit) Refit(cell);
-      const Place now = PlaceOf(cell.sphere, views);
+      const Place now = Still(cell.tested) ? cell.place : Retest(cell.sphere, cell.tested, views);
       if (now == cell.place && now != Place::Partial && !cell.joined) continue;
       cell.place = now;
       cell.joined = false;
       for (Block& block : cell.blocks) {
         if (block.members.empty()) continue;
         const Place was = block.place;
-        block.place = now == Place::Partial ? PlaceOf(block.sphere, views) : now;
-        if (block.place == was && block.place != Place::Partial && !block.joined) continue;
+        if (now == Place::Partial) {
+          block.place = Still(block.tested) ? was : Retest(block.sphere, block.tested, views);
+        } else {
+          block.place = now;
+          block.tested.step = NEVER;  // its own test would say more than the cell's
+        }
+        if (block.place == was && !block.joined && (block.place != Place::Partial || Still(block.quiet))) continue;
         block.joined = false;
-        tested_ += block.members.size();
+        // The least any member has left before its answer can change, from this step's view.
+        float quiet = INFINITY;
         for (Member& m : block.members) {
-          const bool seen =
-              block.place == Place::Held || (block.place == Place::Partial && SeenByAny(m.sphere, views));
+          bool seen = block.place == Place::Held;
+          if (block.place == Place::Partial) {
+            if (Still(m.tested)) {
+              quiet = std::min(quiet, Left(m.tested));
+              continue;
+            }
+            ++tested_;
+            seen = Sees(m, views);
+            quiet = std::min(quiet, m.tested.slack);
+          } else {
+            m.tested.step = NEVER;
+          }
           if (seen == m.seen) continue;
           m.seen = seen;
           tell(*m.renderer, seen);
         }
+        Quiet(block, quiet, views);
       }
     }
   }
-  // For tests: how many filed renderers the last Test tested.
+  // For tests: how many filed renderers the last Test tested one by one.
   std::size_t TestedCount() const { return tested_; }
+
   // Every filed renderer once.
   template <class F>
   void ForEach(F&& visit) const {
@@ -87,15 +113,28 @@ class VisibilityGrid {
   };
   // Where a cell or block stood in the views at the last step that set it against them.
   enum class Place : uint8_t { Unknown, Out, Partial, Held };
+  static constexpr uint32_t NEVER = UINT32_MAX;
+  // Views of the last steps, to bound how far a view has moved since one of them.
+  static constexpr uint32_t HISTORY = 32;
+  // A test's answer holds until the view has moved against the sphere by its slack.
+  struct Tested {
+    uint32_t step = NEVER;  // of the test
+    float slack = 0.0f;
+    float reach = 0.0f;  // from the eye to the sphere's centre, then
+  };
   struct Member {
     Renderer* renderer;
     Sphere sphere;
     bool seen;  // as its renderer was last told, so that an unchanged answer touches nothing else
+    Tested tested;
   };
   struct Block {
     Sphere sphere;  // around its members' spheres
     Place place = Place::Unknown;
     bool joined = false;  // took a renderer since the last step
+    Tested tested;
+    // Seen in part: no member's answer changes while the view moves less than this.
+    Tested quiet;
     std::vector<Member> members;
   };
   struct Cell {
@@ -105,14 +144,37 @@ class VisibilityGrid {
     Place place = Place::Unknown;
     bool joined = false;
     bool refit = false;  // its spheres are worked out again before the next test
+    Tested tested;
     uint32_t count = 0;
     std::array<Block, BLOCKS_ACROSS * BLOCKS_ACROSS> blocks;
+  };
+  // How far the view has moved since a step: by `shift` at its eye, and turned so that a
+  // point at distance d from the eye moved by up to `turn` × d.
+  struct Motion {
+    float shift = INFINITY;
+    float turn = 0.0f;
   };
 
   static uint64_t Key(int32_t x, int32_t z) {
     return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(z);
   }
-  static Place PlaceOf(const Sphere& s, const std::vector<ViewVolume>& views);
+  // A new step: keeps the view and how far it moved since each of the last steps.
+  void Begin(const std::vector<ViewVolume>& views);
+  // How much of its slack a test has left: what the view moved since is taken off; nothing
+  // (less than zero) once its step has left the history.
+  float Left(const Tested& t) const {
+    if (t.step == NEVER || step_ - t.step >= HISTORY) return -INFINITY;
+    const Motion& m = motions_[t.step % HISTORY];
+    return t.slack - (m.shift + m.turn * t.reach);
+  }
+  // Whether what the last test found still holds: the view moved less than its slack since.
+  bool Still(const Tested& t) const { return Left(t) > 0.0f; }
+  // Where `s` stands in the views now.
+  Place Retest(const Sphere& s, Tested& tested, const std::vector<ViewVolume>& views);
+  bool Sees(Member& m, const std::vector<ViewVolume>& views);
+  void Keep(Tested& tested, const Sphere& s, float slack, const ViewVolume& view);
+  // After a pass over a block seen in part: how long all its members' answers hold.
+  void Quiet(Block& block, float left, const std::vector<ViewVolume>& views);
   static bool SeenByAny(const Sphere& s, const std::vector<ViewVolume>& views);
   // Spheres around the spheres of its members, grown a little past rounding.
   static void Refit(Cell& cell);
@@ -121,6 +183,11 @@ class VisibilityGrid {
   std::unordered_map<uint64_t, uint32_t> index_;  // a cell's key to its place in cells_
   std::vector<Renderer*> wide_;
   std::size_t tested_ = 0;
+  uint32_t step_ = 0;
+  bool oneView_ = false;  // tests' answers are kept only with one view
+  std::array<ViewVolume, HISTORY> views_;
+  std::array<bool, HISTORY> kept_{};  // a step of one view
+  std::array<Motion, HISTORY> motions_;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/camera/camera_system.h"
+#include "engine/core/random.h"
 #include "engine/frame/frame_driver.h"
 
 using engine::Camera;
@@ -71,6 +72,36 @@ TEST_F(CameraTest, SeesWhatIsInsideItsViewAndNotWhatIsBehindOrBeside) {
   EXPECT_FALSE(camera.SeesSphere({0, 5.5f, 10}, 0.1f));
   EXPECT_TRUE(camera.Volume().HoldsSphere({2, 4.8f, 10}, 0.1f));
   EXPECT_FALSE(camera.Volume().HoldsSphere({2, 4.95f, 10}, 0.1f));
+}
+
+// Stand gives SeesSphere's and HoldsSphere's answers, and its slacks are honest: a sphere
+// moved by less than one keeps its answers, whichever way it moves (the render step keeps a
+// renderer's answer on that), for perspective and orthographic views.
+TEST_F(CameraTest, StandingAnswersAsTheTestsDoAndHoldsWithinItsSlack) {
+  engine::Random random(3);
+  object.GetTransform().SetPositionAndRotation({1, 2, -3}, engine::Quat::Euler({10, 20, 0}));
+  camera.farClipPlane = 60.0f;
+  for (bool orthographic : {false, true}) {
+    camera.orthographic = orthographic;
+    const engine::ViewVolume view = camera.Volume();
+    int kept = 0;
+    for (int i = 0; i < 4000; ++i) {
+      Vec3 centre{random.Range(-40.0f, 40.0f), random.Range(-30.0f, 30.0f), random.Range(-10.0f, 70.0f)};
+      float radius = random.Range(0.0f, 4.0f);
+      const engine::ViewVolume::Standing s = view.Stand(centre, radius);
+      ASSERT_EQ(s.seen, view.SeesSphere(centre, radius)) << i;
+      ASSERT_EQ(s.held, view.HoldsSphere(centre, radius)) << i;
+      ASSERT_LE(s.slack, s.seenSlack);
+      ASSERT_EQ(view.Stand(centre, radius, /*withHeld=*/false).seenSlack, s.seenSlack);
+      Vec3 away{random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f)};
+      if (away.Length() < 0.1f) continue;
+      const Vec3 moved = centre + away * (0.99f * s.slack / away.Length());
+      ASSERT_EQ(view.SeesSphere(moved, radius), s.seen) << i;
+      ASSERT_EQ(view.HoldsSphere(moved, radius), s.held) << i;
+      kept += s.slack > 0.5f ? 1 : 0;
+    }
+    EXPECT_GT(kept, 1000) << "slacks are not all near nothing";
+  }
 }
 
 TEST_F(CameraTest, TheMainCameraIsTheLiveOneTaggedMainCamera) {

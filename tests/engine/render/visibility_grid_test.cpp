@@ -246,6 +246,33 @@ TEST_F(VisibilityGridTest, AViewTurningSlowlySeesWhatTestingEveryRendererSees) {
   }
 }
 
+// A view running along columns of boxes, as a runner's camera passes the scenery beside its
+// track: seen exactly as testing every renderer sees it, frame by frame, while each frame
+// tests only the few renderers about the view's edges that its move may have carried across.
+TEST_F(VisibilityGridTest, AViewRunningAlongColumnsTestsOnlyWhatItsMoveMayHaveCarriedAcross) {
+  std::vector<MeshRenderer*> all;
+  for (float x : {-9.0f, -6.0f, 6.0f, 9.0f}) {
+    for (int i = 0; i < 500; ++i) all.push_back(&Box({x, 0.5f, 0.4f * i}));
+  }
+  camera.farClipPlane = 120.0f;
+  cameraObject.GetTransform().SetPositionAndRotation({0, 3, -10}, Quat::Euler({8, 0, 0}));
+  Settle();
+  std::vector<engine::Camera*> live{&camera};
+  std::size_t tested = 0;
+  constexpr int FRAMES = 300;
+  for (int frame = 0; frame < FRAMES; ++frame) {
+    cameraObject.GetTransform().SetPosition({0, 3, -10 + 0.2f * frame});
+    driver.Step(FRAME);
+    tested += render.TestedFiledCount();
+    for (const MeshRenderer* r : all) {
+      ASSERT_EQ(r->IsVisible(), SeenByAll(live, *r)) << "frame " << frame << ", box at "
+                                                      << r->GetTransform().Position().x << ", "
+                                                      << r->GetTransform().Position().z;
+    }
+  }
+  EXPECT_LT(tested / FRAMES, all.size() / 25) << "renderers tested a frame, of " << all.size();
+}
+
 // What stays wholly in view, or out of it, is not tested again while the view keeps still;
 // a view that moves tests only what its edges pass over.
 TEST_F(VisibilityGridTest, FiledRenderersAreTestedOnlyWhereTheViewsEdgesAre) {
