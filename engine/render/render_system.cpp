@@ -54,6 +54,7 @@ void RenderSystem::Add(Renderer& renderer) {
   for (auto* list : {&moving_, &shown_, &queued_, &taken_}) KeepRoomFor(*list, renderers);
   KeepRoomFor(changes_, renderers);
   KeepRoomFor(stoppedWhileVisible_, renderers);
+  grid_.KeepRoomFor(renderers);
   AddMoving(renderer);
   // Back before the render step that would have told it it stopped: still seen until then.
   if (renderer.visible_) SetShown(renderer, true);

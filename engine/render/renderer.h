@@ -74,7 +74,8 @@ class Renderer : public Component {
     bool wide = false;
     uint8_t block = 0;
     uint32_t cell = 0;
-    uint32_t slot = NO_SLOT;  // in the block's members or the wide list
+    uint32_t chunk = 0;       // of the block's that holds it
+    uint32_t slot = NO_SLOT;  // in that chunk or in the wide list
   };
 
   std::unique_ptr<Material> instance_;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/keep_room.h"
+
 namespace engine {
 
 namespace {
@@ -113,16 +115,39 @@ void VisibilityGrid::Refit(Cell& cell) {
     return out;
   };
   for (Block& block : cell.blocks) {
-    if (block.members.empty()) continue;
+    if (block.count == 0) continue;
     block.sphere = around([&](auto&& visit) {
-      for (const Member& m : block.members) visit(m.sphere);
+      ForEachMember(chunks_, block, [&](const Member& m) { visit(m.sphere); });
     });
   }
   cell.sphere = around([&](auto&& visit) {
     for (const Block& block : cell.blocks) {
-      if (!block.members.empty()) visit(block.sphere);
+      if (block.count != 0) visit(block.sphere);
     }
   });
+}
+
+void VisibilityGrid::KeepRoomFor(std::size_t renderers) {
+  renderers_ = std::max(renderers_, renderers);
+  // Each block has one chunk that is not full at most, and only a block with a member has one.
+  const std::size_t blocks = std::min(renderers_, cells_.size() * BLOCKS_ACROSS * BLOCKS_ACROSS);
+  const std::size_t chunks = renderers_ / CHUNK + blocks;
+  engine::KeepRoomFor(chunks_, chunks);
+  engine::KeepRoomFor(freeChunks_, chunks);
+}
+
+void VisibilityGrid::AddChunk(Block& block) {
+  uint32_t fresh;
+  if (!freeChunks_.empty()) {
+    fresh = freeChunks_.back();
+    freeChunks_.pop_back();
+  } else {
+    fresh = static_cast<uint32_t>(chunks_.size());
+    chunks_.emplace_back();
+  }
+  chunks_[fresh].count = 0;
+  chunks_[fresh].next = block.first;
+  block.first = fresh;
 }
 
 void VisibilityGrid::Insert(Renderer& renderer) {
@@ -143,13 +168,18 @@ void VisibilityGrid::Insert(Renderer& renderer) {
     Cell& cell = cells_.emplace_back();
     cell.x = x;
     cell.z = z;
+    KeepRoomFor(renderers_);
   }
   c.cell = it->second;
   c.block = static_cast<uint8_t>(BlockOf(sphere.center.x, x) * BLOCKS_ACROSS + BlockOf(sphere.center.z, z));
   Cell& cell = cells_[c.cell];
   Block& block = cell.blocks[c.block];
-  c.slot = static_cast<uint32_t>(block.members.size());
-  block.members.push_back({&renderer, sphere, renderer.visible_, {}});
+  if (block.first == NO_CHUNK || chunks_[block.first].count == CHUNK) AddChunk(block);
+  Chunk& chunk = chunks_[block.first];
+  c.chunk = block.first;
+  c.slot = chunk.count++;
+  chunk.members[c.slot] = {&renderer, sphere, renderer.visible_, {}};
+  ++block.count;
   block.joined = cell.joined = cell.refit = true;
   ++cell.count;
 }
@@ -165,10 +195,18 @@ void VisibilityGrid::Remove(Renderer& renderer) {
     wide_.pop_back();
   } else {
     Cell& cell = cells_[c.cell];
-    std::vector<Member>& members = cell.blocks[c.block].members;
-    members[c.slot] = members.back();
-    members[c.slot].renderer->culling_.slot = c.slot;
-    members.pop_back();
+    Block& block = cell.blocks[c.block];
+    // The first chunk's last member takes its place.
+    Chunk& first = chunks_[block.first];
+    Member& last = first.members[first.count - 1];
+    chunks_[c.chunk].members[c.slot] = last;
+    last.renderer->culling_.chunk = c.chunk;
+    last.renderer->culling_.slot = c.slot;
+    if (--first.count == 0) {
+      freeChunks_.push_back(block.first);
+      block.first = first.next;
+    }
+    --block.count;
     // What is left answers as before; its spheres may shrink.
     cell.refit = true;
     --cell.count;

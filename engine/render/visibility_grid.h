@@ -11,6 +11,10 @@
 // carried across an edge is not tested again, so a view running past scenery tests only what
 // lies about its edges. A renderer wider than a cell (a ground plane) is kept apart and
 // tested every step.
+//
+// A block's members sit in chunks of a pool all blocks share, and the pool keeps room for as
+// many chunks as the renderers of the system could fill: a renderer that stops in a crowded
+// block in the middle of play is filed without the heap, wherever it stops.
 #pragma once
 
 #include <algorithm>
@@ -35,6 +39,8 @@ class VisibilityGrid {
   // A renderer whose bounding sphere's radius is larger is wide: kept in a list of its own.
   static constexpr float WIDEST = CELL_SIZE;
 
+  // Room for `renderers` renderers however they come to be filed (in cells it has made).
+  void KeepRoomFor(std::size_t renderers);
   // Files `renderer` by the world bounds it was last bounded with.
   void Insert(Renderer& renderer);
   void Remove(Renderer& renderer);
@@ -57,7 +63,7 @@ class VisibilityGrid {
       cell.place = now;
       cell.joined = false;
       for (Block& block : cell.blocks) {
-        if (block.members.empty()) continue;
+        if (block.count == 0) continue;
         const Place was = block.place;
         if (now == Place::Partial) {
           block.place = Still(block.tested) ? was : Retest(block.sphere, block.tested, views);
@@ -69,12 +75,12 @@ class VisibilityGrid {
         block.joined = false;
         // The least any member has left before its answer can change, from this step's view.
         float quiet = INFINITY;
-        for (Member& m : block.members) {
+        ForEachMember(chunks_, block, [&](Member& m) {
           bool seen = block.place == Place::Held;
           if (block.place == Place::Partial) {
             if (Still(m.tested)) {
               quiet = std::min(quiet, Left(m.tested));
-              continue;
+              return;
             }
             ++tested_;
             seen = Sees(m, views);
@@ -82,10 +88,10 @@ class VisibilityGrid {
           } else {
             m.tested.step = NEVER;
           }
-          if (seen == m.seen) continue;
+          if (seen == m.seen) return;
           m.seen = seen;
           tell(*m.renderer, seen);
-        }
+        });
         Quiet(block, quiet, views);
       }
     }
@@ -99,7 +105,7 @@ class VisibilityGrid {
     for (Renderer* r : wide_) visit(*r);
     for (const Cell& cell : cells_) {
       for (const Block& block : cell.blocks) {
-        for (const Member& m : block.members) visit(*m.renderer);
+        ForEachMember(chunks_, block, [&](const Member& m) { visit(*m.renderer); });
       }
     }
   }
@@ -123,10 +129,18 @@ class VisibilityGrid {
     float reach = 0.0f;  // from the eye to the sphere's centre, then
   };
   struct Member {
-    Renderer* renderer;
+    Renderer* renderer = nullptr;
     Sphere sphere;
-    bool seen;  // as its renderer was last told, so that an unchanged answer touches nothing else
+    bool seen = false;  // as its renderer was last told, so that an unchanged answer touches nothing else
     Tested tested;
+  };
+  static constexpr uint32_t NO_CHUNK = UINT32_MAX;
+  static constexpr uint32_t CHUNK = 8;
+  // Every chunk of a block is full but its first, which takes the next member.
+  struct Chunk {
+    Member members[CHUNK];
+    uint32_t count = 0;
+    uint32_t next = NO_CHUNK;
   };
   struct Block {
     Sphere sphere;  // around its members' spheres
@@ -135,7 +149,8 @@ class VisibilityGrid {
     Tested tested;
     // Seen in part: no member's answer changes while the view moves less than this.
     Tested quiet;
-    std::vector<Member> members;
+    uint32_t first = NO_CHUNK;
+    uint32_t count = 0;
   };
   struct Cell {
     int32_t x = 0;
@@ -155,6 +170,16 @@ class VisibilityGrid {
     float turn = 0.0f;
   };
 
+  // `chunks` is chunks_, const or not as the members are to be.
+  template <class Chunks, class F>
+  static void ForEachMember(Chunks& chunks, const Block& block, F&& visit) {
+    for (uint32_t c = block.first; c != NO_CHUNK; c = chunks[c].next) {
+      auto& chunk = chunks[c];
+      for (uint32_t i = 0; i < chunk.count; ++i) visit(chunk.members[i]);
+    }
+  }
+  // A chunk from the room kept, at the front of `block`'s.
+  void AddChunk(Block& block);
   static uint64_t Key(int32_t x, int32_t z) {
     return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(z);
   }
@@ -177,9 +202,12 @@ class VisibilityGrid {
   void Quiet(Block& block, float left, const std::vector<ViewVolume>& views);
   static bool SeenByAny(const Sphere& s, const std::vector<ViewVolume>& views);
   // Spheres around the spheres of its members, grown a little past rounding.
-  static void Refit(Cell& cell);
+  void Refit(Cell& cell);
 
   std::vector<Cell> cells_;
+  std::vector<Chunk> chunks_;
+  std::vector<uint32_t> freeChunks_;
+  std::size_t renderers_ = 0;  // the room kept, in renderers
   std::unordered_map<uint64_t, uint32_t> index_;  // a cell's key to its place in cells_
   std::vector<Renderer*> wide_;
   std::size_t tested_ = 0;
