@@ -9,7 +9,6 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return gameObject_->GetTransform(); }
 Scene& Component::GetScene() const { return gameObject_->GetScene(); }
 Services& Component::GetServices() const { return GetScene().GetServices(); }
 const GameClock& Component::Time() const { return GetScene().Clock(); }

@@ -30,7 +30,9 @@ class Component : public Object {
   ~Component() override;
 
   GameObject& GetGameObject() const { return *gameObject_; }
-  Transform& GetTransform() const;
+  // Kept beside the object: the per-frame passes over renderers and colliders ask every one
+  // of them, and going through the object would read one more place in memory each time.
+  Transform& GetTransform() const { return *transform_; }
   Scene& GetScene() const;
   Services& GetServices() const;
   const GameClock& Time() const;
@@ -95,6 +97,7 @@ class Component : public Object {
   static constexpr uint32_t NOT_LISTED = UINT32_MAX;
 
   GameObject* gameObject_ = nullptr;
+  Transform* transform_ = nullptr;  // the object's, which outlives its other components
   uint32_t routines_ = 0;  // head of this component's routine list in the scheduler
   uint32_t listIndex_[3] = {NOT_LISTED, NOT_LISTED, NOT_LISTED};
   bool enabled_ = true;

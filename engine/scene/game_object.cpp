@@ -14,6 +14,7 @@ GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene) {
   components_.reserve(4);
   auto transform = std::make_unique<Transform>();
   transform->gameObject_ = this;
+  transform->transform_ = transform.get();
   transform_ = transform.get();
   components_.push_back(std::move(transform));
 }
@@ -29,6 +30,7 @@ GameObject::~GameObject() {
 Component& GameObject::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.gameObject_ = this;
+  c.transform_ = transform_;
   components_.push_back(std::move(component));
   scene_->CountHooked(c, +1);
   if (scene_->RunsLifecycle() && activeInHierarchy_ && !destroying_) scene_->ActivateComponent(c);
