@@ -85,11 +85,11 @@ void BulletWorld::SyncBody(BodyProxy& b) {
 
 void BulletWorld::WriteBack() {
   moved_.clear();
-  for (auto& b : bodies_) {
+  for (BodyProxy* b : bodies_) {
     if (b->rigidbody->IsKinematic() || !b->body->isActive()) continue;
     int depth = 0;
     for (const Transform* t = b->rigidbody->GetTransform().Parent(); t; t = t->Parent()) ++depth;
-    moved_.push_back({b.get(), depth, static_cast<uint32_t>(moved_.size())});
+    moved_.push_back({b, depth, static_cast<uint32_t>(moved_.size())});
   }
   // Parents first, so a body below another is placed after the one above has moved it.
   std::sort(moved_.begin(), moved_.end(),

@@ -72,10 +72,10 @@ std::unique_ptr<btConvexShape> MakeShape(const ColliderShape& shape) {
 }
 
 template <class T>
-void SwapRemove(std::vector<std::unique_ptr<T>>& list, T& item) {
+void SwapRemove(std::vector<T*>& list, T& item) {
   std::size_t index = item.index;
   if (index + 1 != list.size()) {
-    list[index] = std::move(list.back());
+    list[index] = list.back();
     list[index]->index = index;
   }
   list.pop_back();
@@ -96,18 +96,20 @@ BulletWorld::BulletWorld(Vec3 gravity) : gravity_(gravity), pairFilter_(std::mak
 }
 
 BulletWorld::~BulletWorld() {
-  for (auto& p : colliders_) {
+  for (ColliderProxy* p : colliders_) {
     StopWatchingMoves(*p);
     if (p->inWorld) LeaveWorld(*p->object);
     p->collider->world_ = nullptr;
     p->collider->proxy_ = nullptr;
   }
-  for (auto& b : bodies_) {
+  for (BodyProxy* b : bodies_) {
     StopWatchingMoves(*b);
-    if (b->inWorld) world_.removeRigidBody(b->body.get());
+    if (b->inWorld) world_.removeRigidBody(&*b->body);
     b->rigidbody->world_ = nullptr;
     b->rigidbody->proxy_ = nullptr;
   }
+  for (ColliderProxy* p : colliders_) colliderPool_.Free(*p);
+  for (BodyProxy* b : bodies_) bodyPool_.Free(*b);
   // The filter goes before the broadphase whose pair cache points at it.
   world_.getPairCache()->setOverlapFilterCallback(nullptr);
 }
@@ -202,19 +204,19 @@ BodyProxy* BulletWorld::FindBody(const Collider& collider) const {
 }
 
 void BulletWorld::Add(Collider& collider) {
-  auto proxy = std::make_unique<ColliderProxy>();
-  proxy->collider = &collider;
-  proxy->index = colliders_.size();
-  collider.proxy_ = proxy.get();
-  colliders_.push_back(std::move(proxy));
+  ColliderProxy& proxy = colliderPool_.Make();
+  proxy.collider = &collider;
+  proxy.index = colliders_.size();
+  collider.proxy_ = &proxy;
+  colliders_.push_back(&proxy);
   // A collider is in each of these lists once at most, and retires one shape at most in a
   // rebuild.
   for (auto* list : {&watched_, &movedColliders_, &takenColliders_, &reparented_}) {
     KeepRoomFor(*list, colliders_.size());
   }
   KeepRoomFor(retiredShapes_, colliders_.size());
-  WatchMoves(*collider.proxy_);
-  Rebind(*collider.proxy_, true);
+  WatchMoves(proxy);
+  Rebind(proxy, true);
   FlushRebuilds();
 }
 
@@ -226,6 +228,7 @@ void BulletWorld::Remove(Collider& collider) {
   collider.proxy_ = nullptr;
   if (proxy->btShape) retiredShapes_.push_back(std::move(proxy->btShape));
   SwapRemove(colliders_, *proxy);
+  colliderPool_.Free(*proxy);
   FlushRebuilds();
 }
 
@@ -283,7 +286,7 @@ bool BulletWorld::BuildShape(ColliderProxy& proxy) {
 
 void BulletWorld::AddOwnObject(ColliderProxy& proxy) {
   if (!proxy.object) {
-    proxy.object = std::make_unique<btCollisionObject>();
+    proxy.object.emplace();
     proxy.object->setUserIndex(ROLE_COLLIDER);
     proxy.object->setUserPointer(&proxy);
   }
@@ -333,13 +336,12 @@ void BulletWorld::LeaveWorld(btCollisionObject& object) {
 }
 
 void BulletWorld::Add(Rigidbody& rigidbody) {
-  auto proxy = std::make_unique<BodyProxy>();
-  BodyProxy& b = *proxy;
+  BodyProxy& b = bodyPool_.Make();
   b.rigidbody = &rigidbody;
   b.index = bodies_.size();
   b.compound = std::make_unique<btCompoundShape>();
   btRigidBody::btRigidBodyConstructionInfo info(rigidbody.mass_, nullptr, b.compound.get());
-  b.body = std::make_unique<btRigidBody>(info);
+  b.body.emplace(info);
   b.body->setUserIndex(ROLE_BODY);
   b.body->setUserPointer(&b);
   b.body->setSleepingThresholds(SLEEP_LINEAR_THRESHOLD, SLEEP_ANGULAR_THRESHOLD);
@@ -347,7 +349,7 @@ void BulletWorld::Add(Rigidbody& rigidbody) {
   b.body->setAngularVelocity(ToBullet(rigidbody.angularVelocity_));
   if (rigidbody.sleeping_ && !rigidbody.isKinematic_) b.body->forceActivationState(ISLAND_SLEEPING);
   rigidbody.proxy_ = &b;
-  bodies_.push_back(std::move(proxy));
+  bodies_.push_back(&b);
   // A body is in each of these lists once at most.
   for (auto* list : {&movedBodies_, &takenBodies_, &dirtyBodies_}) KeepRoomFor(*list, bodies_.size());
   KeepRoomFor(moved_, bodies_.size());
@@ -366,19 +368,20 @@ void BulletWorld::Remove(Rigidbody& rigidbody) {
   rigidbody.velocity_ = FromBullet(b->body->getLinearVelocity());
   rigidbody.angularVelocity_ = FromBullet(b->body->getAngularVelocity());
   rigidbody.sleeping_ = b->body->getActivationState() == ISLAND_SLEEPING;
-  if (b->inWorld) world_.removeRigidBody(b->body.get());
+  if (b->inWorld) world_.removeRigidBody(&*b->body);
   StopWatchingMoves(*b);
   rigidbody.proxy_ = nullptr;
   auto lease = orphans_.Borrow();
   std::vector<ColliderProxy*>& orphans = *lease;
-  for (auto& p : colliders_) {
-    if (p->body == b) orphans.push_back(p.get());
+  for (ColliderProxy* p : colliders_) {
+    if (p->body == b) orphans.push_back(p);
   }
   for (ColliderProxy* p : orphans) {
     LeaveBinding(*p);
   }
   std::erase(dirtyBodies_, b);
   SwapRemove(bodies_, *b);
+  bodyPool_.Free(*b);
   for (ColliderProxy* p : orphans) Rebind(*p, true);
   FlushRebuilds();
 }
@@ -469,7 +472,7 @@ void BulletWorld::SetGravity(Vec3 gravity) {
   gravity_ = gravity;
   world_.setGravity(ToBullet(gravity));
   // Bullet only tells awake bodies; sleeping ones must fall the new way once woken.
-  for (auto& b : bodies_) {
+  for (BodyProxy* b : bodies_) {
     if (b->rigidbody->useGravity_ && !b->rigidbody->isKinematic_) b->body->setGravity(ToBullet(gravity));
   }
 }

@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
+#include "engine/core/block_pool.h"
 #include "engine/core/reused_storage.h"
 #include "engine/physics/collider_shape.h"
 #include "engine/physics/raycast_hit.h"
@@ -45,13 +47,15 @@ enum CollisionGroup : int {
 enum ObjectRole : int { ROLE_COLLIDER = 1, ROLE_BODY = 2 };
 
 // A registered collider's Bullet side. The collider unregisters (OnDisable) before it is
-// destroyed, so the raw back pointers here never outlive what they point at.
+// destroyed, so the raw back pointers here never outlive what they point at. Proxies live
+// in the world's pools, their Bullet objects inside them: Bullet walks its objects in the
+// order they joined, which is then the order they lie in.
 struct ColliderProxy {
   Collider* collider = nullptr;
   ColliderShape shape;  // the shape as last built
   std::unique_ptr<btConvexShape> btShape;
   // Its own Bullet object, unless it is a solid part of a body's shape.
-  std::unique_ptr<btCollisionObject> object;
+  std::optional<btCollisionObject> object;
   BodyProxy* body = nullptr;  // the body it is attached to
   const Transform* parent = nullptr;  // its object's parent when it was bound
   bool isChild = false;       // a part of the body's shape (solid), rather than following it
@@ -65,7 +69,7 @@ struct ColliderProxy {
 
 struct BodyProxy {
   Rigidbody* rigidbody = nullptr;
-  std::unique_ptr<btRigidBody> body;
+  std::optional<btRigidBody> body;
   std::unique_ptr<btCompoundShape> compound;
   std::vector<ColliderProxy*> children;  // in the compound's order
   btTransform offset = btTransform::getIdentity();  // the Bullet body's frame in the transform's
@@ -147,7 +151,8 @@ class BulletWorld {
   btSequentialImpulseConstraintSolver solver_;
   btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
   std::unique_ptr<btOverlapFilterCallback> pairFilter_;
-  std::vector<std::unique_ptr<ColliderProxy>> colliders_;
+  SlotPool<ColliderProxy> colliderPool_;
+  std::vector<ColliderProxy*> colliders_;
   ReusedStorage<ColliderProxy*> orphans_;  // a removed body's colliders, while they rebind
   // The colliders with their own Bullet object; the sync places the moved ones in this order.
   std::vector<ColliderProxy*> watched_;
@@ -156,7 +161,8 @@ class BulletWorld {
   std::vector<BodyProxy*> movedBodies_;
   std::vector<ColliderProxy*> takenColliders_;
   std::vector<BodyProxy*> takenBodies_;
-  std::vector<std::unique_ptr<BodyProxy>> bodies_;
+  SlotPool<BodyProxy> bodyPool_;
+  std::vector<BodyProxy*> bodies_;
   std::vector<BodyProxy*> dirtyBodies_;
   std::vector<ColliderProxy*> reparented_;
   std::vector<std::unique_ptr<btConvexShape>> retiredShapes_;
