@@ -1,11 +1,59 @@
 #include "engine/scene/component.h"
 
+#include <cstddef>
+#include <memory>
+#include <mutex>
+
+#include "engine/core/block_pool.h"
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/types/type_info.h"
 
 namespace engine {
+
+namespace {
+
+// Sizes rounded to 16 bytes, a pool each up to 2 KiB; the rare larger component comes from
+// the heap.
+constexpr std::size_t GRANULE = 16;
+constexpr std::size_t POOLED_CLASSES = 128;
+
+struct ComponentPools {
+  std::mutex lock;
+  std::unique_ptr<BlockPool> bySize[POOLED_CLASSES];
+};
+
+// Never destroyed: components may still go during static destruction.
+ComponentPools& Pools() {
+  static ComponentPools* pools = new ComponentPools;
+  return *pools;
+}
+
+std::size_t SizeClass(std::size_t size) { return size == 0 ? 0 : (size - 1) / GRANULE; }
+
+}  // namespace
+
+void* Component::operator new(std::size_t size) {
+  const std::size_t sizeClass = SizeClass(size);
+  if (sizeClass >= POOLED_CLASSES) return ::operator new(size);
+  ComponentPools& pools = Pools();
+  std::lock_guard guard(pools.lock);
+  std::unique_ptr<BlockPool>& pool = pools.bySize[sizeClass];
+  if (!pool) pool = std::make_unique<BlockPool>((sizeClass + 1) * GRANULE, alignof(std::max_align_t));
+  return pool->Allocate();
+}
+
+void Component::operator delete(void* component, std::size_t size) noexcept {
+  const std::size_t sizeClass = SizeClass(size);
+  if (sizeClass >= POOLED_CLASSES) {
+    ::operator delete(component);
+    return;
+  }
+  ComponentPools& pools = Pools();
+  std::lock_guard guard(pools.lock);
+  pools.bySize[sizeClass]->Free(component);
+}
 
 Component::~Component() = default;
 

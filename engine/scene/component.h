@@ -29,6 +29,13 @@ class Component : public Object {
   Component() = default;
   ~Component() override;
 
+  // Components come from pools by size (engine/core/block_pool.h), so the ones made together,
+  // a level's transforms, renderers and colliders, lie together in the order they were made:
+  // the per-frame passes over them then read memory in order, not wherever the heap put each
+  // one among everything else. Any thread (a session is built on a loader thread).
+  static void* operator new(std::size_t size);
+  static void operator delete(void* component, std::size_t size) noexcept;
+
   GameObject& GetGameObject() const { return *gameObject_; }
   // Kept beside the object: the per-frame passes over renderers and colliders ask every one
   // of them, and going through the object would read one more place in memory each time.
