@@ -13,23 +13,26 @@ namespace engine {
 void BulletWorld::SyncFromTransforms() {
   {
     std::lock_guard lock(queueLock_);
-    takenColliders_.swap(movedColliders_);
-    takenBodies_.swap(movedBodies_);
+    for (ColliderProxy* p : movedColliders_) takenColliders_.push_back({p->watch, p});
+    for (BodyProxy* b : movedBodies_) takenBodies_.push_back({b->index, b});
+    movedColliders_.clear();
+    movedBodies_.clear();
   }
   // Workers tell in no fixed order: the moved are placed in the order of the lists, so a run
   // gives Bullet the same calls every time.
-  std::sort(takenColliders_.begin(), takenColliders_.end(),
-            [](const ColliderProxy* a, const ColliderProxy* b) { return a->watch < b->watch; });
-  std::sort(takenBodies_.begin(), takenBodies_.end(),
-            [](const BodyProxy* a, const BodyProxy* b) { return a->index < b->index; });
+  auto byOrder = [](const auto& a, const auto& b) { return a.order < b.order; };
+  std::sort(takenColliders_.begin(), takenColliders_.end(), byOrder);
+  std::sort(takenBodies_.begin(), takenBodies_.end(), byOrder);
   // Each placement is worked out here, so that the transform's next move tells again.
-  for (ColliderProxy* p : takenColliders_) {
+  for (const Taken<ColliderProxy>& taken : takenColliders_) {
+    ColliderProxy* p = taken.proxy;
     p->queued = false;
     p->collider->GetTransform().LocalToWorldMatrix();
     // Bound to a body since it moved: the binding placed it.
     if (!p->isChild) Resync(*p);
   }
-  for (BodyProxy* b : takenBodies_) {
+  for (const Taken<BodyProxy>& taken : takenBodies_) {
+    BodyProxy* b = taken.proxy;
     b->queued = false;
     SyncBody(*b);
     b->rigidbody->GetTransform().LocalToWorldMatrix();

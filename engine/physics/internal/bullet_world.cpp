@@ -184,13 +184,17 @@ void BulletWorld::StopWatchingMoves(BodyProxy& body) {
   body.queued = false;
 }
 
-Collider* BulletWorld::ColliderAt(const btCollisionObject* object, int childIndex) {
-  if (object->getUserIndex() == ROLE_COLLIDER) return static_cast<ColliderProxy*>(object->getUserPointer())->collider;
+ColliderProxy* BulletWorld::ProxyAt(const btCollisionObject* object, int childIndex) {
+  if (object->getUserIndex() == ROLE_COLLIDER) return static_cast<ColliderProxy*>(object->getUserPointer());
   if (object->getUserIndex() != ROLE_BODY) return nullptr;
   const auto& children = static_cast<BodyProxy*>(object->getUserPointer())->children;
   if (children.empty()) return nullptr;
   std::size_t i = childIndex >= 0 && static_cast<std::size_t>(childIndex) < children.size() ? childIndex : 0;
-  return children[i]->collider;
+  return children[i];
+}
+
+bool BulletWorld::HasOnePart(const btCollisionObject* object) {
+  return object->getUserIndex() != ROLE_BODY || static_cast<BodyProxy*>(object->getUserPointer())->children.size() <= 1;
 }
 
 BodyProxy* BulletWorld::FindBody(const Collider& collider) const {
@@ -206,6 +210,7 @@ BodyProxy* BulletWorld::FindBody(const Collider& collider) const {
 void BulletWorld::Add(Collider& collider) {
   ColliderProxy& proxy = colliderPool_.Make();
   proxy.collider = &collider;
+  proxy.handle = collider.Handle();
   proxy.index = colliders_.size();
   collider.proxy_ = &proxy;
   colliders_.push_back(&proxy);
@@ -253,6 +258,8 @@ void BulletWorld::LeaveBinding(ColliderProxy& proxy) {
 }
 
 void BulletWorld::Rebind(ColliderProxy& proxy, bool force) {
+  // A change of the trigger flag comes here (Collider::ShapeChanged).
+  proxy.trigger = proxy.collider->IsTrigger();
   BodyProxy* body = FindBody(*proxy.collider);
   bool child = body && !proxy.collider->IsTrigger();
   if (!force && body == proxy.body && child == proxy.isChild) {

@@ -52,6 +52,10 @@ enum ObjectRole : int { ROLE_COLLIDER = 1, ROLE_BODY = 2 };
 // order they joined, which is then the order they lie in.
 struct ColliderProxy {
   Collider* collider = nullptr;
+  // What the contact bookkeeping asks of the collider every step, kept here so it reads
+  // no collider: its handle, and whether it is a trigger (as last bound).
+  ObjectHandle handle;
+  bool trigger = false;
   ColliderShape shape;  // the shape as last built
   std::unique_ptr<btConvexShape> btShape;
   // Its own Bullet object, unless it is a solid part of a body's shape.
@@ -118,7 +122,13 @@ class BulletWorld {
   btDispatcher& Dispatcher() { return dispatcher_; }
   std::size_t SteppedObjectCount() const { return static_cast<std::size_t>(world_.getNumCollisionObjects()); }
   // The collider behind a Bullet object; `childIndex` picks the part of a body's shape.
-  static Collider* ColliderAt(const btCollisionObject* object, int childIndex);
+  static ColliderProxy* ProxyAt(const btCollisionObject* object, int childIndex);
+  static Collider* ColliderAt(const btCollisionObject* object, int childIndex) {
+    ColliderProxy* proxy = ProxyAt(object, childIndex);
+    return proxy ? proxy->collider : nullptr;
+  }
+  // Whether every part of a Bullet object is the same collider: it is not a body of several.
+  static bool HasOnePart(const btCollisionObject* object);
 
  private:
   BodyProxy* FindBody(const Collider& collider) const;
@@ -159,8 +169,15 @@ class BulletWorld {
   std::mutex queueLock_;  // for moves told by job workers
   std::vector<ColliderProxy*> movedColliders_;
   std::vector<BodyProxy*> movedBodies_;
-  std::vector<ColliderProxy*> takenColliders_;
-  std::vector<BodyProxy*> takenBodies_;
+  // What the sync took from the lists above, each beside its place in its list, so putting
+  // them in order reads no proxy again.
+  template <class Proxy>
+  struct Taken {
+    std::size_t order;
+    Proxy* proxy;
+  };
+  std::vector<Taken<ColliderProxy>> takenColliders_;
+  std::vector<Taken<BodyProxy>> takenBodies_;
   SlotPool<BodyProxy> bodyPool_;
   std::vector<BodyProxy*> bodies_;
   std::vector<BodyProxy*> dirtyBodies_;

@@ -18,16 +18,22 @@ bool HandleLess(ObjectHandle x, ObjectHandle y) {
   return x.index != y.index ? x.index < y.index : x.generation < y.generation;
 }
 
-bool PairLess(const ContactPair& x, const ContactPair& y) {
+// Pairs and their sorting keys alike.
+template <class X, class Y>
+bool PairLess(const X& x, const Y& y) {
   if (x.a != y.a) return HandleLess(x.a, y.a);
   return HandleLess(x.b, y.b);
 }
 
-bool SamePair(const ContactPair& x, const ContactPair& y) { return x.a == y.a && x.b == y.b; }
+template <class X, class Y>
+bool SamePair(const X& x, const Y& y) {
+  return x.a == y.a && x.b == y.b;
+}
 
 // A total order: std::sort leaves equal elements in an order of its own, which differs
 // between standard libraries (and so would the points a pair keeps).
-bool PairThenFound(const ContactPair& x, const ContactPair& y) {
+template <class T>
+bool PairThenFound(const T& x, const T& y) {
   if (!SamePair(x, y)) return PairLess(x, y);
   return x.found < y.found;
 }
@@ -42,16 +48,18 @@ void ContactTracker::KeepRoomForColliders(std::size_t colliders) {
 }
 
 void ContactTracker::Collect(btDispatcher& dispatcher) {
-  current_.clear();
+  found_.clear();
   const int manifolds = dispatcher.getNumManifolds();
   for (int m = 0; m < manifolds; ++m) {
     const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(m);
     // A manifold holds the points of one pair of parts; a point naming other parts (which
-    // Bullet does not do) would start an entry of its own.
-    const Collider* first0 = nullptr;
-    const Collider* first1 = nullptr;
-    Collider* c0 = nullptr;
-    Collider* c1 = nullptr;
+    // Bullet does not do) would start an entry of its own. Between objects of one part each,
+    // every point names the same two colliders.
+    const bool oneEach = BulletWorld::HasOnePart(manifold.getBody0()) && BulletWorld::HasOnePart(manifold.getBody1());
+    const ColliderProxy* first0 = nullptr;
+    const ColliderProxy* first1 = nullptr;
+    const ColliderProxy* p0 = nullptr;
+    const ColliderProxy* p1 = nullptr;
     int index0 = -2;
     int index1 = -2;
     bool swapped = false;
@@ -61,24 +69,28 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
       if (point.m_index0 != index0 || point.m_index1 != index1) {
         index0 = point.m_index0;
         index1 = point.m_index1;
-        c0 = BulletWorld::ColliderAt(manifold.getBody0(), index0);
-        c1 = BulletWorld::ColliderAt(manifold.getBody1(), index1);
+        p0 = BulletWorld::ProxyAt(manifold.getBody0(), index0);
+        p1 = BulletWorld::ProxyAt(manifold.getBody1(), index1);
       }
-      if (!c0 || !c1 || c0 == c1) continue;
-      if (c0 != first0 || c1 != first1) {
-        first0 = c0;
-        first1 = c1;
-        ContactPair& pair = current_.emplace_back();
-        pair.found = static_cast<uint32_t>(current_.size() - 1);
-        pair.a = c0->Handle();
-        pair.b = c1->Handle();
+      if (!p0 || !p1 || p0 == p1) continue;
+      if (p0 != first0 || p1 != first1) {
+        first0 = p0;
+        first1 = p1;
+        ContactPair& pair = found_.emplace_back();
+        pair.found = static_cast<uint32_t>(found_.size() - 1);
+        pair.a = p0->handle;
+        pair.b = p1->handle;
         swapped = HandleLess(pair.b, pair.a);
         if (swapped) std::swap(pair.a, pair.b);
-        pair.trigger = c0->IsTrigger() || c1->IsTrigger();
+        pair.trigger = p0->trigger || p1->trigger;
       }
-      ContactPair& pair = current_.back();
-      // Trigger entries carry no contact points.
-      if (pair.trigger || pair.contactCount == Collision::MAX_CONTACTS) continue;
+      ContactPair& pair = found_.back();
+      // Trigger entries carry no contact points, so the rest of the manifold adds nothing.
+      if (pair.trigger) {
+        if (oneEach) break;
+        continue;
+      }
+      if (pair.contactCount == Collision::MAX_CONTACTS) continue;
       // Bullet's normal points from body 1 towards body 0.
       ContactPoint& contact = pair.contacts[pair.contactCount++];
       contact.point = FromBullet((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
@@ -86,20 +98,23 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
       contact.separation = point.getDistance();
     }
   }
-  std::sort(current_.begin(), current_.end(), PairThenFound);
+  // Put in order through small keys, so the entries themselves move once.
+  order_.clear();
+  for (const ContactPair& pair : found_) order_.push_back({pair.a, pair.b, pair.found});
+  std::sort(order_.begin(), order_.end(), PairThenFound<Key>);
   // One entry per pair, with up to MAX_CONTACTS of its points.
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < current_.size(); ++i) {
-    if (kept > 0 && SamePair(current_[kept - 1], current_[i])) {
-      ContactPair& into = current_[kept - 1];
-      for (int j = 0; j < current_[i].contactCount && into.contactCount < Collision::MAX_CONTACTS; ++j) {
-        into.contacts[into.contactCount++] = current_[i].contacts[j];
+  current_.clear();
+  for (const Key& key : order_) {
+    const ContactPair& pair = found_[key.found];
+    if (!current_.empty() && SamePair(current_.back(), pair)) {
+      ContactPair& into = current_.back();
+      for (int j = 0; j < pair.contactCount && into.contactCount < Collision::MAX_CONTACTS; ++j) {
+        into.contacts[into.contactCount++] = pair.contacts[j];
       }
       continue;
     }
-    current_[kept++] = current_[i];
+    current_.push_back(pair);
   }
-  current_.resize(kept);
 }
 
 const std::vector<ContactEvent>& ContactTracker::Update(btDispatcher& dispatcher) {

@@ -48,6 +48,14 @@ class ContactTracker {
  private:
   void Collect(btDispatcher& dispatcher);
 
+  // The step's entries as found, then their keys in order, then the entries in that order.
+  struct Key {
+    ObjectHandle a;
+    ObjectHandle b;
+    uint32_t found;
+  };
+  std::vector<ContactPair> found_;
+  std::vector<Key> order_;
   std::vector<ContactPair> previous_;
   std::vector<ContactPair> current_;
   std::vector<ContactEvent> events_;

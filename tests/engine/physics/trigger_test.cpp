@@ -174,6 +174,58 @@ TEST_F(TriggerTest, AChildColliderBelongsToTheBodyAboveAndItsObjectHearsTheEntry
   EXPECT_THAT(characterLog.lines, ::testing::ElementsAre("trigger drink"));
 }
 
+// A body of several solid parts is one Bullet object; a trigger it reaches hears each part
+// that came in, and so does the body's object.
+TEST_F(TriggerTest, ATriggerHearsEachPartOfABodyThatReachesIt) {
+  GameObject& cart = Object("cart", {0, 0, -4});
+  Body(cart, /*kinematic=*/true);
+  ContactLog& cartLog = Log(cart);
+  GameObject& front = Object("front", {-1, 0, -4}, &cart.GetTransform());
+  Box(front, {1, 1, 1});
+  GameObject& back = Object("back", {1, 0, -4}, &cart.GetTransform());
+  Box(back, {1, 1, 1});
+  GameObject& zone = Object("zone", {0, 0, 0});
+  Box(zone, {4, 2, 2}, true);
+  ContactLog& zoneLog = Log(zone);
+
+  cart.GetTransform().SetPosition({0, 0, 0});
+  driver.Step(0.02f);
+  EXPECT_THAT(zoneLog.lines, ::testing::UnorderedElementsAre("trigger front", "trigger back"));
+  EXPECT_THAT(cartLog.lines, ::testing::ElementsAre("trigger zone", "trigger zone"));
+}
+
+// Whether a meeting is a trigger entry or a contact follows the flag as it is at the step,
+// also when it changed after the collider joined the world.
+struct FlagCase {
+  const char* name;
+  bool triggerAtFirst;
+  bool triggerLater;
+  const char* heard;
+};
+
+class TriggerFlagTest : public test::PhysicsTest, public ::testing::WithParamInterface<FlagCase> {};
+
+TEST_P(TriggerFlagTest, AMeetingFollowsTheFlagAsItIsAtTheStep) {
+  const FlagCase& c = GetParam();
+  GameObject& ground = Object("ground", {0, 0, 0});
+  engine::BoxCollider& box = Box(ground, {4, 1, 4}, c.triggerAtFirst);
+  ContactLog& groundLog = Log(ground);
+  driver.Step(0.02f);
+  box.SetIsTrigger(c.triggerLater);
+  GameObject& ball = Object("ball", {0, 0.9f, 0});
+  Body(ball);
+  ball.AddComponent<engine::SphereCollider>();
+  driver.Run(3, 0.02f);
+  ASSERT_FALSE(groundLog.lines.empty());
+  EXPECT_EQ(groundLog.lines.front(), c.heard);
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, TriggerFlagTest,
+                         ::testing::Values(FlagCase{"SolidMadeTrigger", false, true, "trigger ball"},
+                                           FlagCase{"TriggerMadeSolid", true, false, "enter ball"},
+                                           FlagCase{"StaysSolid", false, false, "enter ball"}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
 TEST_F(TriggerTest, TheAttachedBodyIsTheNearestEnabledOneAboveOrNone) {
   GameObject& root = Object("root", {0, 0, 0});
   auto& rootBody = Body(root);
