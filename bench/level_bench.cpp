@@ -7,7 +7,8 @@
 // - a level with challenges: two fights, a task and the score section at its end, with
 //   drinks, obstacles, enemies and doors of the coming challenge's style between them.
 // One game frame (input, routines, every component, the physics steps, no drawing) is set
-// against raw Bullet stepping a world of the same colliders, moving as the level moves them,
+// against raw Bullet stepping a world of the same colliders (each with its own shape, as the
+// engine builds it, where the engine places it), moving as the level moves them,
 // against the same level at another size, and against the same level without the props.
 // For the long level that is a capsule running as fast and the drinks floating; in the
 // challenge level the sequences move most of what moves, so the raw world replays a recorded
@@ -310,10 +311,12 @@ class ChallengeLevel : public GameLevel {
   bool ended = false;
 };
 
-// Raw Bullet over the colliders a level holds once built: each one as a box of its world
-// bounds in the engine's collision groups, triggers without contact response, the colliders
-// of kinematic bodies (the enemies') kinematic, those of dynamic ones (the task's pieces, the
-// score section's enemy) dynamic, and a kinematic capsule for the runner.
+// Raw Bullet over the colliders a level holds once built: each one with its own shape (the
+// Bullet shape the engine gives it: a drink's sphere, not the box around it, which Bullet
+// meets with a cheaper test) where the engine places it, in the engine's collision groups,
+// triggers without contact response, the colliders of kinematic bodies (the enemies')
+// kinematic, those of dynamic ones (the task's pieces, the score section's enemy) dynamic,
+// and the runner's capsule kinematic.
 class RawColliders {
  public:
   enum class Kind { StaticTrigger, StaticSolid, Kinematic, Dynamic };
@@ -333,10 +336,8 @@ class RawColliders {
     capsule = game.runner->body->GetGameObject().GetComponent<Collider>();
     for (Collider* c : game.driver.GetScene().FindObjectsOfType<Collider>()) {
       if (c == capsule.Get() || !c->IsActiveAndEnabled()) continue;
-      engine::Bounds b = c->GetBounds();
-      btBoxShape& shape = raw.MakeShape<btBoxShape>(ToBullet(b.extents));
-      Mirror m{c, nullptr, btTransform(btQuaternion::getIdentity(), ToBullet(b.center)), Kind::StaticSolid,
-               Kind::StaticSolid};
+      btCollisionShape& shape = ShapeOf(*c);
+      Mirror m{c, nullptr, ColliderPose(*c), Kind::StaticSolid, Kind::StaticSolid};
       if (const Rigidbody* body = c->AttachedRigidbody()) {
         m.restKind = body->IsKinematic() ? Kind::Kinematic : Kind::Dynamic;
         m.restSleeping = body->IsSleeping();
@@ -352,13 +353,14 @@ class RawColliders {
       Restore(m);
       mirrors.push_back(m);
     }
-    runner = &raw.AddKinematic(raw.MakeShape<btCapsuleShape>(0.45f, 1.1f), RunnerPose(*capsule),
+    runner = &raw.AddKinematic(ShapeOf(*capsule), RunnerPose(*capsule),
                                btCollisionObject::CF_NO_CONTACT_RESPONSE, GROUP_MOVING_TRIGGER,
                                GROUP_STATIC_TRIGGER | GROUP_STATIC_SOLID | GROUP_DYNAMIC);
   }
 
-  static btTransform RunnerPose(const engine::Collider& capsule) {
-    return btTransform(btQuaternion::getIdentity(), engine::ToBullet(capsule.GetBounds().center));
+  static btTransform RunnerPose(const engine::Collider& capsule) { return engine::ColliderPose(capsule); }
+  btCollisionShape& ShapeOf(const engine::Collider& c) {
+    return raw.KeepShape(engine::MakeBulletShape(c.WorldShape(c.GetTransform().LossyScale())));
   }
   std::size_t Count(Kind kind) const {
     std::size_t n = 0;
@@ -490,21 +492,21 @@ class RawChallengeRun {
     std::vector<RawColliders::Mirror>& mirrors = colliders.mirrors;
     // What the game's collider of each mirror was at the last frame.
     struct Seen {
-      btVector3 center;
+      btTransform pose;
       bool dynamic;
       bool gone = false;
     };
     std::vector<Seen> seen;
-    for (const RawColliders::Mirror& m : mirrors) seen.push_back({m.rest.getOrigin(), m.restKind == Kind::Dynamic});
-    btVector3 runnerLast = runnerRest.getOrigin();
+    for (const RawColliders::Mirror& m : mirrors) seen.push_back({m.rest, m.restKind == Kind::Dynamic});
+    btTransform runnerLast = runnerRest;
     const engine::GameClock& clock = game.driver.Clock();
     while (!game.Over() && frames.size() < MAX_RUN_FRAMES) {
       double fixedBefore = clock.FixedTime();
       game.Frame();
       RecordedFrame frame{static_cast<uint32_t>(events.size()), 0,
                           static_cast<int>(std::lround((clock.FixedTime() - fixedBefore) / clock.FixedDeltaTime()))};
-      btVector3 at = RawColliders::RunnerPose(*colliders.capsule).getOrigin();
-      if (at != runnerLast) events.push_back({RUNNER, Event::MOVE, at});
+      btTransform at = RawColliders::RunnerPose(*colliders.capsule);
+      if (!(at == runnerLast)) events.push_back({RUNNER, Event::MOVE, at});
       runnerLast = at;
       for (uint32_t i = 0; i < mirrors.size(); ++i) {
         Seen& was = seen[i];
@@ -512,17 +514,17 @@ class RawChallengeRun {
         const engine::Collider* c = mirrors[i].collider.Get();
         if (!c || !c->IsActiveAndEnabled()) {
           was.gone = true;
-          events.push_back({i, Event::LEAVE, {}});
+          events.push_back({i, Event::LEAVE, btTransform::getIdentity()});
           continue;
         }
         if (const engine::Rigidbody* body = c->AttachedRigidbody(); body && body->IsKinematic() == was.dynamic) {
           was.dynamic = !was.dynamic;
-          events.push_back({i, was.dynamic ? Event::TURN_DYNAMIC : Event::TURN_KINEMATIC, {}});
+          events.push_back({i, was.dynamic ? Event::TURN_DYNAMIC : Event::TURN_KINEMATIC, btTransform::getIdentity()});
         }
-        btVector3 center = engine::ToBullet(c->GetBounds().center);
-        if (center == was.center) continue;
-        events.push_back({i, Event::MOVE, center});
-        was.center = center;
+        btTransform pose = engine::ColliderPose(*c);
+        if (pose == was.pose) continue;
+        events.push_back({i, Event::MOVE, pose});
+        was.pose = pose;
       }
       frame.events = static_cast<uint32_t>(events.size()) - frame.firstEvent;
       frames.push_back(frame);
@@ -563,7 +565,7 @@ class RawChallengeRun {
     enum { MOVE, LEAVE, TURN_KINEMATIC, TURN_DYNAMIC };
     uint32_t mirror;  // RUNNER for the runner's capsule
     int what;
-    btVector3 center;  // where it moved to
+    btTransform pose;  // where it moved to
   };
   struct RecordedFrame {
     uint32_t firstEvent;
@@ -582,12 +584,12 @@ class RawChallengeRun {
  private:
   void Apply(const Event& e) {
     if (e.mirror == RUNNER) {
-      colliders.runner->setWorldTransform(btTransform(btQuaternion::getIdentity(), e.center));
+      colliders.runner->setWorldTransform(e.pose);
       return;
     }
     RawColliders::Mirror& m = colliders.mirrors[e.mirror];
     switch (e.what) {
-      case Event::MOVE: colliders.Place(m, btTransform(btQuaternion::getIdentity(), e.center)); break;
+      case Event::MOVE: colliders.Place(m, e.pose); break;
       case Event::LEAVE: colliders.Leave(m); break;
       case Event::TURN_KINEMATIC: colliders.SetKind(m, Kind::Kinematic); break;
       case Event::TURN_DYNAMIC: colliders.SetKind(m, Kind::Dynamic); break;

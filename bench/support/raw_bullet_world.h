@@ -28,6 +28,7 @@ class RawBulletWorld {
     auto& shape = shapes.emplace_back(std::make_unique<Shape>(std::forward<Args>(args)...));
     return static_cast<Shape&>(*shape);
   }
+  btCollisionShape& KeepShape(std::unique_ptr<btCollisionShape> shape) { return *shapes.emplace_back(std::move(shape)); }
 
   // A collision object that never moves by itself (`flags` adds to CF_STATIC_OBJECT).
   btCollisionObject& AddStatic(btCollisionShape& shape, const btTransform& pose, int flags, int group, int mask) {

@@ -54,7 +54,19 @@ class PairFilter final : public btOverlapFilterCallback {
   }
 };
 
-std::unique_ptr<btConvexShape> MakeShape(const ColliderShape& shape) {
+template <class T>
+void SwapRemove(std::vector<T*>& list, T& item) {
+  std::size_t index = item.index;
+  if (index + 1 != list.size()) {
+    list[index] = list.back();
+    list[index]->index = index;
+  }
+  list.pop_back();
+}
+
+}  // namespace
+
+std::unique_ptr<btConvexShape> MakeBulletShape(const ColliderShape& shape) {
   switch (shape.kind) {
     case ShapeKind::Box: {
       auto box = std::make_unique<btBoxShape>(ToBullet(shape.halfExtents));
@@ -70,18 +82,6 @@ std::unique_ptr<btConvexShape> MakeShape(const ColliderShape& shape) {
   if (shape.axis == 2) return std::make_unique<btCapsuleShapeZ>(shape.radius, length);
   return std::make_unique<btCapsuleShape>(shape.radius, length);
 }
-
-template <class T>
-void SwapRemove(std::vector<T*>& list, T& item) {
-  std::size_t index = item.index;
-  if (index + 1 != list.size()) {
-    list[index] = list.back();
-    list[index]->index = index;
-  }
-  list.pop_back();
-}
-
-}  // namespace
 
 btTransform ColliderPose(const Collider& collider) {
   const Transform& t = collider.GetTransform();
@@ -287,7 +287,7 @@ bool BulletWorld::BuildShape(ColliderProxy& proxy) {
   proxy.shape = shape;
   // A body may still hold the old shape until it is rebuilt.
   if (proxy.btShape) retiredShapes_.push_back(std::move(proxy.btShape));
-  proxy.btShape = MakeShape(shape);
+  proxy.btShape = MakeBulletShape(shape);
   return true;
 }
 

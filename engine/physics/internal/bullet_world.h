@@ -193,6 +193,8 @@ class BulletWorld {
 
 // Where a collider's shape sits in the world: the object's placement moved by the centre.
 btTransform ColliderPose(const Collider& collider);
+// The Bullet shape the world gives a collider's shape.
+std::unique_ptr<btConvexShape> MakeBulletShape(const ColliderShape& shape);
 
 // A hash of the placements of `transform` and its parents up to (not including) `stop`:
 // it changes whenever one of them is moved or reparented. Inline: it runs for every
