@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
@@ -16,6 +17,7 @@ void Transform::SetLocalRotation(Quat r) {
   }
   localRotation_ = r;
   eulerHint_.reset();
+  linearStale_ = true;
   Moved();
 }
 
@@ -28,6 +30,7 @@ void Transform::SetLocalEulerAngles(Vec3 degrees) {
   }
   localRotation_ = Quat::Euler(degrees);
   eulerHint_ = degrees;
+  linearStale_ = true;
   Moved();
 }
 
@@ -54,10 +57,41 @@ void Transform::RemoveWatcher(TransformWatcher& watcher) const {
   }
 }
 
+void Transform::WorkOutTranslation(const Mat4& parentWorld) const {
+  // Mat4::operator* with the local matrix's last column (position, 1), term by term.
+  const float local[4] = {localPosition_.x, localPosition_.y, localPosition_.z, 1.0f};
+  for (int r = 0; r < 4; ++r) {
+    float sum = 0.0f;
+    for (int k = 0; k < 4; ++k) sum += parentWorld.At(r, k) * local[k];
+    world_.At(r, 3) = sum;
+  }
+}
+
 const Mat4& Transform::LocalToWorldMatrix() const {
   if (worldStale_.load(std::memory_order_relaxed)) {
-    Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
-    world_ = parent_ ? parent_->LocalToWorldMatrix() * local : local;
+    if (!parent_) {
+      if (linearStale_) {
+        world_ = Mat4::TRS(localPosition_, localRotation_, localScale_);
+        ++linearVersion_;
+        linearStale_ = false;
+      } else {
+        world_.At(0, 3) = localPosition_.x;
+        world_.At(1, 3) = localPosition_.y;
+        world_.At(2, 3) = localPosition_.z;
+      }
+    } else {
+      const Mat4& parentWorld = parent_->LocalToWorldMatrix();
+      // A translation beyond a float's range would reach them as infinity times zero.
+      const bool finite = std::isfinite(parentWorld.At(0, 3) + parentWorld.At(1, 3) + parentWorld.At(2, 3));
+      if (linearStale_ || parent_->linearVersion_ != parentLinearSeen_ || !finite) {
+        world_ = parentWorld * Mat4::TRS(localPosition_, localRotation_, localScale_);
+        ++linearVersion_;
+        parentLinearSeen_ = parent_->linearVersion_;
+        linearStale_ = false;
+      } else {
+        WorkOutTranslation(parentWorld);
+      }
+    }
     worldStale_.store(false, std::memory_order_relaxed);
   }
   return world_;
@@ -120,6 +154,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   bool wasRoot = parent_ == nullptr;
   DetachFromParent();
   parent_ = parent;
+  linearStale_ = true;
   Moved();
   if (parent) parent->children_.push_back(this);
   scene.OnParentChanged(object, wasRoot);

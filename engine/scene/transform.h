@@ -55,6 +55,7 @@ class Transform final : public Component {
       return;
     }
     localScale_ = s;
+    linearStale_ = true;
     Moved();
   }
   // Euler angles in degrees; the designer's own values are kept for as long as nothing sets
@@ -124,6 +125,8 @@ class Transform final : public Component {
     InvalidateWorld();
   }
   void InvalidateWorld();
+  // The world matrix's translation, worked out as the full product works it out.
+  void WorkOutTranslation(const Mat4& parentWorld) const;
 
   // What scans over many transforms read (versions, the chain of parents) comes first,
   // the kept matrix last.
@@ -139,6 +142,14 @@ class Transform final : public Component {
   std::optional<Vec3> eulerHint_;
   std::vector<Transform*> children_;
   mutable TransformWatcher* watchers_ = nullptr;
+  // A move that only translates leaves the world matrix's other columns as they were, so
+  // they are worked out again only when this transform's rotation, scale or parent changed
+  // or its parent's columns did (`linearVersion_` grows each time they are). The parent's
+  // translation reaches them only times zero, added to a sum that starts at +0 and so is
+  // never -0: the result is the full product's to the bit.
+  mutable uint32_t linearVersion_ = 0;
+  mutable uint32_t parentLinearSeen_ = 0;
+  mutable bool linearStale_ = true;
   mutable Mat4 world_;
 };
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <vector>
 
+#include "engine/core/random.h"
 #include "engine/frame/frame_driver.h"
 #include "support/expect_near.h"
 
@@ -170,6 +172,48 @@ TEST_F(TransformTest, AKeptWorldPlacementFollowsEveryChangeAboveIt) {
     (void)leaf.Position();  // keep a matrix that the change must make stale
     change();
     ExpectNear(leaf.Position(), expected(), 1e-4f);
+  }
+}
+
+// The kept matrix is worked out in parts (a move that only translates redoes the last
+// column), and must still be the full product of the chain, bit for bit, through every kind
+// of change: the sign of a zero included, as a position crossing zero leaves it.
+TEST_F(TransformTest, AKeptWorldMatrixIsTheFullProductOfItsChainToTheBit) {
+  std::vector<Transform*> all;
+  for (int i = 0; i < 6; ++i) {
+    Transform* parent = i == 0 ? nullptr : all[static_cast<std::size_t>(i - 1) / 2];
+    all.push_back(&scene.CreateObject("t", parent).GetTransform());
+  }
+  std::function<engine::Mat4(const Transform&)> full = [&](const Transform& t) {
+    engine::Mat4 local = engine::Mat4::TRS(t.LocalPosition(), t.LocalRotation(), t.LocalScale());
+    return t.Parent() ? full(*t.Parent()) * local : local;
+  };
+  engine::Random random(7);
+  auto coordinate = [&] {
+    const float picks[] = {0.0f, -0.0f, 1.0f, -2.5f, random.Range(-3.0f, 3.0f)};
+    return picks[random.Range(0, 5)];
+  };
+  const Quat turns[] = {Quat::Identity(), Quat::Euler(0, 90, 0), Quat::Euler(90, 0, 180), Quat::Euler(10, 20, 30)};
+  for (int step = 0; step < 2000; ++step) {
+    Transform& t = *all[static_cast<std::size_t>(random.Range(0, 6))];
+    switch (random.Range(0, 10)) {
+      case 0: t.SetLocalRotation(turns[random.Range(0, 4)]); break;
+      case 1: t.SetLocalScale({random.Range(0, 2) == 0 ? -1.0f : 2.0f, 1.0f, random.Range(0.5f, 2.0f)}); break;
+      case 2: {
+        Transform* parent = random.Range(0, 3) == 0 ? nullptr : all[static_cast<std::size_t>(random.Range(0, 6))];
+        t.SetParent(parent, random.Range(0, 2) == 0);  // refused when it would make a cycle
+        break;
+      }
+      default: t.SetLocalPosition({coordinate(), coordinate(), coordinate()});
+    }
+    // Some are read after each change, the rest stay stale through several.
+    const Transform& read = *all[static_cast<std::size_t>(random.Range(0, 6))];
+    const engine::Mat4 expected = full(read);
+    ASSERT_EQ(std::memcmp(read.LocalToWorldMatrix().m, expected.m, sizeof expected.m), 0) << "step " << step;
+  }
+  for (const Transform* t : all) {
+    const engine::Mat4 expected = full(*t);
+    EXPECT_EQ(std::memcmp(t->LocalToWorldMatrix().m, expected.m, sizeof expected.m), 0);
   }
 }
 
