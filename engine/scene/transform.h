@@ -93,6 +93,9 @@ class Transform final : public Component {
   // Grows with every change of this transform's local placement or parent, so a reader
   // (physics) finds out cheaply whether a world placement can have moved since it looked.
   uint32_t Version() const { return version_; }
+  // Grows each time the world matrix's rotation and scale are worked out anew (below): while
+  // it stays, Rotation() and LossyScale() give what they gave, and only the position moved.
+  uint32_t LinearVersion() const { return linearVersion_; }
   // Main thread only, while no job runs. A watcher leaves before it or the transform goes.
   void AddWatcher(TransformWatcher& watcher) const;
   void RemoveWatcher(TransformWatcher& watcher) const;

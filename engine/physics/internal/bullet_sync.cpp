@@ -48,14 +48,25 @@ void BulletWorld::SyncFromTransforms() {
 
 void BulletWorld::Resync(ColliderProxy& proxy) {
   btCollisionObject& object = *proxy.object;
+  const Collider& collider = *proxy.collider;
+  const Transform& t = collider.GetTransform();
+  if (t.LinearVersion() == proxy.linearSeen) {
+    // Only moved (its placement was worked out above): the rotations and scales above are as
+    // they were, and so are the shape and the pose's rotation.
+    btTransform pose = object.getWorldTransform();
+    pose.setOrigin(ToBullet(t.TransformPoint(collider.Center())));
+    object.setWorldTransform(pose);
+    world_.updateSingleAabb(&object);
+    return;
+  }
+  proxy.linearSeen = t.LinearVersion();
   if (BuildShape(proxy)) {
     // A new shape: leave and rejoin, so no pair keeps working on the old one.
     LeaveWorld(object);
     AddOwnObject(proxy);
     return;
   }
-  const Collider& collider = *proxy.collider;
-  if (collider.GetTransform().Parent() != proxy.parent) reparented_.push_back(&proxy);
+  if (t.Parent() != proxy.parent) reparented_.push_back(&proxy);
   object.setWorldTransform(ColliderPose(collider));
   world_.updateSingleAabb(&object);
 }

@@ -307,6 +307,7 @@ void BulletWorld::AddOwnObject(ColliderProxy& proxy) {
   object.forceActivationState(proxy.body ? ACTIVE_TAG : ISLAND_SLEEPING);
   object.setCollisionShape(proxy.btShape.get());
   object.setWorldTransform(ColliderPose(*proxy.collider));
+  proxy.linearSeen = proxy.collider->GetTransform().LinearVersion();
   int group = proxy.body ? GROUP_MOVING_TRIGGER : (trigger ? GROUP_STATIC_TRIGGER : GROUP_STATIC_SOLID);
   JoinWorld(object, group);
   proxy.inWorld = true;

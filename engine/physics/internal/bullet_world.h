@@ -65,6 +65,9 @@ struct ColliderProxy {
   bool isChild = false;       // a part of the body's shape (solid), rather than following it
   bool inWorld = false;
   uint64_t stamp = 0;  // a part: of the transforms between it and its body, when laid out
+  // With its own object: its transform's linear version when the object's shape and the
+  // rotation of its pose were worked out.
+  uint32_t linearSeen = 0;
   std::size_t index = 0;  // in BulletWorld's list
   std::size_t watch = 0;  // in BulletWorld's watch list, while it has its own object
   MoveWatch moves;        // on the collider's transform while it is registered

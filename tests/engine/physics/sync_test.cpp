@@ -71,6 +71,50 @@ INSTANTIATE_TEST_SUITE_P(
                   [](Transform&, Transform&, Transform& c, Transform& e) { c.SetParent(&e, false); }}),
     [](const ::testing::TestParamInfo<AboveMove>& c) { return std::string(c.param.name); });
 
+// A collider that only moves keeps the shape and the turn it has: they are worked out again
+// only after a rotation, a scale or a parent changed above it, which must then stay with it
+// through the moves that follow.
+struct Footprint {
+  float x, z;
+  bool hit;
+};
+
+struct TurnThenMove {
+  const char* name;
+  void (*change)(Transform& parent);
+  std::vector<Footprint> expected;  // after the collider's object moved to x = 10
+};
+
+class TurnsThenMoves : public SyncTest, public ::testing::WithParamInterface<TurnThenMove> {};
+
+TEST_P(TurnsThenMoves, AColliderThatOnlyMovesKeepsWhatATurnOrScaleAboveGaveIt) {
+  const TurnThenMove& c = GetParam();
+  GameObject& top = Object("top", {});
+  GameObject& parent = Object("parent", {}, &top.GetTransform());
+  GameObject& child = Object("child", {}, &parent.GetTransform());
+  engine::BoxCollider& box = Box(child, {4, 1, 1});
+  driver.Run(5, STEP);
+  c.change(parent.GetTransform());
+  driver.Step(STEP);
+  for (float x : {2.0f, 5.0f, 10.0f}) {
+    top.GetTransform().SetPosition({x, 0, 0});
+    driver.Step(STEP);
+  }
+  for (const Footprint& f : c.expected) {
+    EXPECT_EQ(Below(f.x, f.z) == &box, f.hit) << "at x " << f.x << ", z " << f.z;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TurnsThenMoves,
+    ::testing::Values(
+        TurnThenMove{"NothingAbove", [](Transform&) {}, {{11.8f, 0, true}, {10, 0.6f, false}, {12.2f, 0, false}}},
+        TurnThenMove{"ParentTurns", [](Transform& p) { p.SetLocalRotation(Quat::Euler({0, 90, 0})); },
+                     {{10, 1.8f, true}, {11.8f, 0, false}, {10, 2.2f, false}}},
+        TurnThenMove{"ParentGrows", [](Transform& p) { p.SetLocalScale({0.5f, 1, 3}); },
+                     {{10.9f, 0, true}, {11.1f, 0, false}, {10, 1.4f, true}, {10, 1.6f, false}}}),
+    [](const ::testing::TestParamInfo<TurnThenMove>& c) { return std::string(c.param.name); });
+
 TEST_F(SyncTest, AColliderAtRestForLongIsRightAfterATeleportOfItsOwn) {
   GameObject& wall = Object("wall", {0, 0, 0});
   engine::BoxCollider& box = Box(wall, {1, 1, 1});
