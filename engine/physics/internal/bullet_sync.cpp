@@ -19,9 +19,12 @@ void BulletWorld::SyncFromTransforms() {
     movedBodies_.clear();
   }
   // Workers tell in no fixed order: the moved are placed in the order of the lists, so a run
-  // gives Bullet the same calls every time.
+  // gives Bullet the same calls every time. Moves told on one thread mostly come in that
+  // order already.
   auto byOrder = [](const auto& a, const auto& b) { return a.order < b.order; };
-  std::sort(takenColliders_.begin(), takenColliders_.end(), byOrder);
+  if (!std::is_sorted(takenColliders_.begin(), takenColliders_.end(), byOrder)) {
+    std::sort(takenColliders_.begin(), takenColliders_.end(), byOrder);
+  }
   std::sort(takenBodies_.begin(), takenBodies_.end(), byOrder);
   // Each placement is worked out here, so that the transform's next move tells again.
   for (const Taken<ColliderProxy>& taken : takenColliders_) {
@@ -100,7 +103,9 @@ void BulletWorld::SyncBody(BodyProxy& b) {
 void BulletWorld::WriteBack() {
   moved_.clear();
   for (BodyProxy* b : bodies_) {
-    if (b->rigidbody->IsKinematic() || !b->body->isActive()) continue;
+    // Bullet's flag says what the body's does (kept in step by every change of it), and lies
+    // beside the rest of what is read here.
+    if (b->body->isKinematicObject() || !b->body->isActive()) continue;
     int depth = 0;
     for (const Transform* t = b->rigidbody->GetTransform().Parent(); t; t = t->Parent()) ++depth;
     moved_.push_back({b, depth, static_cast<uint32_t>(moved_.size())});
