@@ -30,7 +30,7 @@ void BulletWorld::SyncFromTransforms() {
   for (const Taken<ColliderProxy>& taken : takenColliders_) {
     ColliderProxy* p = taken.proxy;
     p->queued = false;
-    p->collider->GetTransform().LocalToWorldMatrix();
+    p->transform->LocalToWorldMatrix();
     // Bound to a body since it moved: the binding placed it.
     if (!p->isChild) Resync(*p);
   }
@@ -51,13 +51,12 @@ void BulletWorld::SyncFromTransforms() {
 
 void BulletWorld::Resync(ColliderProxy& proxy) {
   btCollisionObject& object = *proxy.object;
-  const Collider& collider = *proxy.collider;
-  const Transform& t = collider.GetTransform();
+  const Transform& t = *proxy.transform;
   if (t.LinearVersion() == proxy.linearSeen) {
     // Only moved (its placement was worked out above): the rotations and scales above are as
     // they were, and so are the shape and the pose's rotation.
     btTransform pose = object.getWorldTransform();
-    pose.setOrigin(ToBullet(t.TransformPoint(collider.Center())));
+    pose.setOrigin(ToBullet(t.TransformPoint(proxy.center)));
     object.setWorldTransform(pose);
     world_.updateSingleAabb(&object);
     return;
@@ -70,7 +69,7 @@ void BulletWorld::Resync(ColliderProxy& proxy) {
     return;
   }
   if (t.Parent() != proxy.parent) reparented_.push_back(&proxy);
-  object.setWorldTransform(ColliderPose(collider));
+  object.setWorldTransform(ColliderPose(*proxy.collider));
   world_.updateSingleAabb(&object);
 }
 

@@ -210,6 +210,7 @@ BodyProxy* BulletWorld::FindBody(const Collider& collider) const {
 void BulletWorld::Add(Collider& collider) {
   ColliderProxy& proxy = colliderPool_.Make();
   proxy.collider = &collider;
+  proxy.transform = &collider.GetTransform();
   proxy.handle = collider.Handle();
   proxy.index = colliders_.size();
   collider.proxy_ = &proxy;
@@ -258,8 +259,9 @@ void BulletWorld::LeaveBinding(ColliderProxy& proxy) {
 }
 
 void BulletWorld::Rebind(ColliderProxy& proxy, bool force) {
-  // A change of the trigger flag comes here (Collider::ShapeChanged).
+  // A change of the trigger flag or the centre comes here (Collider::ShapeChanged).
   proxy.trigger = proxy.collider->IsTrigger();
+  proxy.center = proxy.collider->Center();
   BodyProxy* body = FindBody(*proxy.collider);
   bool child = body && !proxy.collider->IsTrigger();
   if (!force && body == proxy.body && child == proxy.isChild) {

@@ -52,9 +52,12 @@ enum ObjectRole : int { ROLE_COLLIDER = 1, ROLE_BODY = 2 };
 // order they joined, which is then the order they lie in.
 struct ColliderProxy {
   Collider* collider = nullptr;
-  // What the contact bookkeeping asks of the collider every step, kept here so it reads
-  // no collider: its handle, and whether it is a trigger (as last bound).
+  // What the sync and the contact bookkeeping ask of the collider every step, kept here so
+  // they read no collider: its transform and handle, and its centre and whether it is a
+  // trigger as last bound (a change of either rebinds it).
+  const Transform* transform = nullptr;
   ObjectHandle handle;
+  Vec3 center;
   bool trigger = false;
   ColliderShape shape;  // the shape as last built
   std::unique_ptr<btConvexShape> btShape;

@@ -52,6 +52,7 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
   const int manifolds = dispatcher.getNumManifolds();
   for (int m = 0; m < manifolds; ++m) {
     const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(m);
+    if (manifold.getNumContacts() == 0) continue;
     // A manifold holds the points of one pair of parts; a point naming other parts (which
     // Bullet does not do) would start an entry of its own. Between objects of one part each,
     // every point names the same two colliders.
