@@ -115,6 +115,22 @@ INSTANTIATE_TEST_SUITE_P(
                      {{10.9f, 0, true}, {11.1f, 0, false}, {10, 1.4f, true}, {10, 1.6f, false}}}),
     [](const ::testing::TestParamInfo<TurnThenMove>& c) { return std::string(c.param.name); });
 
+TEST_F(SyncTest, AColliderWhoseCentreChangesWhileItMovesIsPlacedByItsNewCentre) {
+  GameObject& mover = Object("mover", {});
+  engine::BoxCollider& box = Box(mover, {1, 1, 1});
+  for (float x : {1.0f, 2.0f, 3.0f}) {
+    mover.GetTransform().SetPosition({x, 0, 0});
+    driver.Step(STEP);
+  }
+  box.SetCenter({5, 0, 0});
+  for (float x : {4.0f, 5.0f}) {
+    mover.GetTransform().SetPosition({x, 0, 0});
+    driver.Step(STEP);
+  }
+  EXPECT_EQ(Below(5, 0), nullptr);
+  EXPECT_EQ(Below(10, 0), &box);
+}
+
 TEST_F(SyncTest, AColliderAtRestForLongIsRightAfterATeleportOfItsOwn) {
   GameObject& wall = Object("wall", {0, 0, 0});
   engine::BoxCollider& box = Box(wall, {1, 1, 1});
