@@ -1,7 +1,6 @@
 #include "engine/core/block_pool.h"
 
-#include <algorithm>
-#include <functional>
+#include <bit>
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -50,13 +49,17 @@ uint32_t& BlockPool::NumberOf(void* block) const {
 }
 
 void* BlockPool::Allocate() {
+  std::size_t word = lowestFree_ / 64;
+  while (word < free_.size() && free_[word] == 0) ++word;
   uint32_t number;
-  if (!free_.empty()) {
-    std::pop_heap(free_.begin(), free_.end(), std::greater<>());
-    number = free_.back();
-    free_.pop_back();
+  if (word < free_.size()) {
+    number = static_cast<uint32_t>(word * 64 + std::countr_zero(free_[word]));
+    free_[word] &= free_[word] - 1;
+    lowestFree_ = number + 1;
   } else {
+    lowestFree_ = used_ + 1;
     number = used_++;
+    if (number % 64 == 0) free_.push_back(0);
     if (number / blocksPerChunk_ == chunks_.size()) {
       chunks_.push_back(static_cast<unsigned char*>(
           ::operator new(stride_ * blocksPerChunk_, std::align_val_t(alignment_))));
@@ -71,8 +74,8 @@ void* BlockPool::Allocate() {
 void BlockPool::Free(void* block) noexcept {
   uint32_t number = NumberOf(block);
   Poison(block, blockSize_);
-  free_.push_back(number);
-  std::push_heap(free_.begin(), free_.end(), std::greater<>());
+  free_[number / 64] |= uint64_t{1} << (number % 64);
+  if (number < lowestFree_) lowestFree_ = number;
 }
 
 }  // namespace engine

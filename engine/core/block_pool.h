@@ -36,8 +36,11 @@ class BlockPool {
   std::size_t alignment_;
   std::size_t blocksPerChunk_;
   std::vector<unsigned char*> chunks_;
-  std::vector<uint32_t> free_;  // a heap, lowest on top
-  uint32_t used_ = 0;           // blocks handed out at least once
+  // A bit for each block handed out at least once, set while it is free; no free block lies
+  // below `lowestFree_`, where the search for one starts.
+  std::vector<uint64_t> free_;
+  std::size_t lowestFree_ = 0;
+  uint32_t used_ = 0;
 };
 
 // Objects of one type in a BlockPool. Everything made must be freed before the pool goes.
