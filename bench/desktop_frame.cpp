@@ -5,7 +5,6 @@
 // page times its frame function. Prints "frame_work_ms=MEAN" over those frames.
 //
 //   desktop_frame [WIDTH HEIGHT [FRAMES]]     540 960 120 by default
-#include <time.h>
 
 #include <GLES3/gl3.h>
 
@@ -15,14 +14,11 @@
 
 #include "app/stylerun/session_setup.h"
 #include "support/offscreen_game.h"
+#include "support/thread_clock.h"
 
 namespace {
 
-double ThreadMilliseconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
+double ThreadMilliseconds() { return bench::ThreadSeconds() * 1e3; }
 
 }  // namespace
 

@@ -23,7 +23,6 @@
 
 #include <sched.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -38,18 +37,13 @@
 #include "app/stylerun/run_replayer.h"
 #include "app/stylerun/scratch_folder.h"
 #include "support/ratio_report.h"
+#include "support/thread_clock.h"
 
 namespace {
 
 constexpr int FRAMES = 1200;
 constexpr float FRAME = 1.0f / 60.0f;
 constexpr int PAIRS = 61;
-
-double ThreadSeconds() {
-  timespec t{};
-  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 app::SessionSettings Settings(const app::ScratchFolder& scratch) {
   app::SessionSettings settings;
@@ -166,10 +160,10 @@ class Child {
     Stepper step = side();
     char c;
     while (::read(go, &c, 1) == 1) {
-      double began = ThreadSeconds();
+      double began = bench::ThreadSeconds();
       bool ok = true;
       for (int i = 0; i < TURN && ok; ++i) ok = step();
-      double seconds = ok ? ThreadSeconds() - began : -1.0;
+      double seconds = ok ? bench::ThreadSeconds() - began : -1.0;
       if (::write(done, &seconds, sizeof seconds) != sizeof seconds) break;
     }
   }

@@ -3,7 +3,6 @@
 // once the pool is warm.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "engine/tween/tweens.h"
 #include "support/alloc_counter.h"
 #include "support/ratio_report.h"
+#include "support/thread_clock.h"
 
 namespace {
 
@@ -61,18 +61,21 @@ void BM_PlainEasedLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainEasedLoop)->Unit(benchmark::kMicrosecond);
 
-// Measured once, with a fixed number of frames, for the absolute figure.
+// The absolute figure: runs of a fixed number of frames, as many as a figure's repetitions,
+// each on this thread's processor time (a run on the clock also counted whatever else the
+// machine gave the core to), reported by their median.
 void BM_NanosecondsPerTween(benchmark::State& state) {
   Field field;
   field.StartAll(1e9f);
   field.driver.Run(10, FRAME);
   constexpr int FRAMES = 200;
   for (auto _ : state) {
-    auto begin = std::chrono::steady_clock::now();
-    field.driver.Run(FRAMES, FRAME);
-    auto end = std::chrono::steady_clock::now();
-    double ns = std::chrono::duration<double, std::nano>(end - begin).count();
-    bench::ReportValue("64,000 running float tweens: time per tween per frame", ns / FRAMES / TWEENS, 10.0, "ns");
+    for (int run = 0; run < bench::Repetitions(); ++run) {
+      double began = bench::ThreadSeconds();
+      field.driver.Run(FRAMES, FRAME);
+      double ns = (bench::ThreadSeconds() - began) * 1e9;
+      bench::ReportValue("64,000 running float tweens: time per tween per frame", ns / FRAMES / TWEENS, 10.0, "ns");
+    }
   }
 }
 BENCHMARK(BM_NanosecondsPerTween)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -17,6 +17,7 @@ namespace {
 
 constexpr int MIN_REPS = 5;
 constexpr int DEFAULT_REPS = 7;
+int repetitions = DEFAULT_REPS;
 
 std::vector<Figure>& Figures() {
   static std::vector<Figure> figures;
@@ -228,8 +229,10 @@ void ReportValue(const std::string& title, double value, double bound, const std
   Values().push_back({title, {value}, bound, unit});
 }
 
+int Repetitions() { return repetitions; }
+
 int RunAndReport(int argc, char** argv) {
-  int reps = DEFAULT_REPS;
+  int& reps = repetitions;
   std::string only;
   bool onlyGiven = false;
   int kept = 1;

@@ -37,6 +37,9 @@ bool AddFigure(Figure figure);
 // A value that is not a benchmark's time: a count of allocations, a peak size. A value given
 // several times (its benchmark repeated) is reported by its median.
 void ReportValue(const std::string& title, double value, double bound, const std::string& unit);
+// The repetitions each figure takes (--reps): a benchmark that reports a value measured on
+// its own repeats it as often, so the value's median is as steady as a figure's.
+int Repetitions();
 int RunAndReport(int argc, char** argv);
 
 }  // namespace bench
