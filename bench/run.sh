@@ -30,8 +30,14 @@ echo "== web_bench"
 PAGE=build-web/stylerun.html
 web=""
 if [ ! -f "$PAGE" ] && command -v emcc >/dev/null; then
-  echo "building $PAGE with scripts/web.sh"
-  if ! BUILD_DIR="$BUILD_DIR" scripts/web.sh; then web="scripts/web.sh failed"; status=1; fi
+  # emcc alone is not the web set-up: without Bullet's source the page cannot be built, which
+  # is a machine not set up for it (skipped, as without emcc), not a failed figure.
+  if ! ls -d build-web/deps/bullet-*/ >/dev/null 2>&1; then
+    web="emcc but no Bullet source in build-web/deps (run scripts/setup-web.sh as root)"
+  else
+    echo "building $PAGE with scripts/web.sh"
+    if ! BUILD_DIR="$BUILD_DIR" scripts/web.sh; then web="scripts/web.sh failed"; status=1; fi
+  fi
 fi
 if [ -n "$web" ]; then :
 elif [ ! -f "$PAGE" ]; then web="no $PAGE and no emcc to build it (scripts/setup-web.sh)"
