@@ -70,6 +70,7 @@ struct WebGame {
   // The milliseconds the last TIMED_FRAMES frames' work took, oldest overwritten first.
   std::array<double, TIMED_FRAMES> frameWork{};
   int framesTimed = 0;
+  bool firstFrameTold = false;
 };
 
 WebGame* game = nullptr;
@@ -80,9 +81,8 @@ EM_JS(void, TellFirstFrame, (), {
 });
 
 void AfterFrame() {
-  static bool told = false;
-  if (told) return;
-  told = true;
+  if (game->firstFrameTold) return;
+  game->firstFrameTold = true;
   TellFirstFrame();
 }
 

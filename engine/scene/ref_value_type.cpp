@@ -7,8 +7,7 @@ namespace engine {
 ObjectHandle LoadRef(const Json& json, const TypeInfo& target, LoadContext& ctx) {
   if (json.is_null()) return {};
   if (!json.is_string()) {
-    ctx.Error("expected a reference to " + target.name + " as a path string, or null, found " +
-              std::string(json.type_name()));
+    ctx.Error("expected a reference to " + target.name + " as a path string, or null" + FoundKind(json));
     return {};
   }
   const std::string& path = json.get_ref<const std::string&>();

@@ -12,4 +12,6 @@ Json FloatToJson(float value) {
   return Json(ShortestDecimal(value));
 }
 
+std::string FoundKind(const Json& json) { return ", found " + std::string(json.type_name()); }
+
 }  // namespace engine

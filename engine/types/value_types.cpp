@@ -11,8 +11,6 @@ namespace engine {
 
 namespace {
 
-std::string Found(const Json& json) { return ", found " + std::string(json.type_name()); }
-
 // A number that a float holds: not beyond its range, and not so small that it reads as 0
 // (saving would then write another value than the file has).
 bool ReadFloat(const Json& json, float& out, LoadContext& ctx) {
@@ -29,13 +27,13 @@ bool ReadFloat(const Json& json, float& out, LoadContext& ctx) {
 bool ReadFloats(const Json& json, float* out, std::size_t count, const char* what, LoadContext& ctx) {
   if (!json.is_array() || json.size() != count) {
     ctx.Error(std::string("expected ") + what + " as an array of " + std::to_string(count) + " numbers" +
-              (json.is_array() ? " (found " + std::to_string(json.size()) + ")" : Found(json)));
+              (json.is_array() ? " (found " + std::to_string(json.size()) + ")" : FoundKind(json)));
     return false;
   }
   for (std::size_t i = 0; i < count; ++i) {
     PathScope scope(ctx, i);
     if (!json[i].is_number()) {
-      ctx.Error("expected a number" + Found(json[i]));
+      ctx.Error("expected a number" + FoundKind(json[i]));
       return false;
     }
     if (!ReadFloat(json[i], out[i], ctx)) return false;
@@ -53,7 +51,7 @@ class BoolType final : public TypedValueType<bool> {
   BoolType() : TypedValueType("bool", ValueKind::Bool) {}
   void Save(const void* v, Json& out, SaveContext&) const override { out = As(v); }
   void Load(const Json& json, void* v, LoadContext& ctx) const override {
-    if (!json.is_boolean()) return ctx.Error("expected true or false" + Found(json));
+    if (!json.is_boolean()) return ctx.Error("expected true or false" + FoundKind(json));
     As(v) = json.get<bool>();
   }
 };
@@ -77,7 +75,7 @@ class IntType final : public TypedValueType<int> {
       }
       return ctx.Error("expected an integer, found " + json.dump());
     }
-    ctx.Error("expected an integer" + Found(json));
+    ctx.Error("expected an integer" + FoundKind(json));
   }
 };
 
@@ -86,7 +84,7 @@ class FloatType final : public TypedValueType<float> {
   FloatType() : TypedValueType("float", ValueKind::Float) {}
   void Save(const void* v, Json& out, SaveContext&) const override { out = FloatToJson(As(v)); }
   void Load(const Json& json, void* v, LoadContext& ctx) const override {
-    if (!json.is_number()) return ctx.Error("expected a number" + Found(json));
+    if (!json.is_number()) return ctx.Error("expected a number" + FoundKind(json));
     float f = 0.0f;
     if (ReadFloat(json, f, ctx)) As(v) = f;
   }
@@ -97,7 +95,7 @@ class StringType final : public TypedValueType<std::string> {
   StringType() : TypedValueType("string", ValueKind::String) {}
   void Save(const void* v, Json& out, SaveContext&) const override { out = As(v); }
   void Load(const Json& json, void* v, LoadContext& ctx) const override {
-    if (!json.is_string()) return ctx.Error("expected a string" + Found(json));
+    if (!json.is_string()) return ctx.Error("expected a string" + FoundKind(json));
     As(v) = json.get<std::string>();
   }
 };
@@ -188,7 +186,7 @@ void LoadFields(const TypeInfo& type, const Json& json, void* owner, std::initia
 }
 
 void LoadRecordFields(const TypeInfo& type, const Json& json, void* owner, LoadContext& ctx) {
-  if (!json.is_object()) return ctx.Error("expected an object with the fields of " + type.name + Found(json));
+  if (!json.is_object()) return ctx.Error("expected an object with the fields of " + type.name + FoundKind(json));
   LoadFields(type, json, owner, {}, ctx);
 }
 
@@ -240,7 +238,7 @@ void SaveList(const ValueType& element, const void* items, std::size_t count, st
 
 void LoadList(const Json& json, const ValueType& element, void* list, void* (*resize)(void* list, std::size_t count),
               std::size_t stride, LoadContext& ctx) {
-  if (!json.is_array()) return ctx.Error("expected an array of " + element.Name() + Found(json));
+  if (!json.is_array()) return ctx.Error("expected an array of " + element.Name() + FoundKind(json));
   char* item = static_cast<char*>(resize(list, json.size()));
   for (std::size_t i = 0; i < json.size(); ++i, item += stride) {
     PathScope scope(ctx, i);
@@ -259,7 +257,7 @@ void SaveEnum(const EnumTable& table, int value, Json& out) {
 
 std::optional<int> LoadEnum(const EnumTable& table, const Json& json, LoadContext& ctx) {
   if (!json.is_string()) {
-    ctx.Error("expected one of the names of " + table.name + Found(json));
+    ctx.Error("expected one of the names of " + table.name + FoundKind(json));
     return std::nullopt;
   }
   const std::string& text = json.get_ref<const std::string&>();

@@ -257,7 +257,7 @@ void LoadBindings(const Json& json, DesignerEventBase& event, const ValueType* e
   event.Clear();
   if (json.is_null()) return;
   if (!json.is_array()) {
-    ctx.Error("expected an array of bindings, found " + std::string(json.type_name()));
+    ctx.Error("expected an array of bindings" + engine::FoundKind(json));
     return;
   }
   for (std::size_t i = 0; i < json.size(); ++i) {
