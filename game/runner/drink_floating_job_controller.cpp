@@ -8,10 +8,7 @@
 #include "engine/scene/type_builder.h"
 #include "engine/time/game_clock.h"
 
-void MoveJob::Execute(int, engine::TransformAccess& drink) const {
-  engine::Vec3 p = drink.LocalPosition();
-  drink.SetLocalPosition({p.x, yCenter + amplitude * engine::Sin(t * frequency), p.z});
-}
+float MoveJob::Height() const { return yCenter + amplitude * engine::Sin(t * frequency); }
 
 void DrinkFloatingJobController::OnEnable() {
   // Found by structure when enabled; drinks added later are not floated.
@@ -29,7 +26,11 @@ void DrinkFloatingJobController::Update() {
   static engine::JobSystem inlineJobs(0);  // without the module, the same job on this thread
   if (!jobs) jobs = &inlineJobs;
   // Returns once every drink has moved: the job never outlives the frame's update.
-  jobs->RunOnTransforms(trs, [&job](int index, engine::TransformAccess& drink) { job.Execute(index, drink); });
+  const float height = job.Height();
+  jobs->RunOnTransforms(trs, [height](int, engine::TransformAccess& drink) {
+    engine::Vec3 p = drink.LocalPosition();
+    drink.SetLocalPosition({p.x, height, p.z});
+  });
 }
 
 void DrinkFloatingJobController::Reflect(engine::TypeBuilder<DrinkFloatingJobController>& type) {

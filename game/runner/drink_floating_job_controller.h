@@ -12,7 +12,9 @@ struct MoveJob {
   float amplitude = 0.0f;
   float frequency = 0.0f;
   float t = 0.0f;  // time since start × 2π
-  void Execute(int index, engine::TransformAccess& drink) const;
+  // Where every drink of the row stands this frame; they float in phase, so it is worked out
+  // once a job, not once a drink.
+  float Height() const;
 };
 
 class DrinkFloatingJobController : public engine::Component {
