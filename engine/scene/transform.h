@@ -131,20 +131,21 @@ class Transform final : public Component {
   // The world matrix's translation, worked out as the full product works it out.
   void WorkOutTranslation(const Mat4& parentWorld) const;
 
-  // What scans over many transforms read (versions, the chain of parents) comes first,
-  // the kept matrix last.
+  // Laid out by what a frame reads together, since a level moves thousands of transforms a
+  // frame and each line of one read is a miss once they outgrow the cache: a move and its
+  // marking of the subtree read the first group alone, working the world matrix out the
+  // second and the matrix, and the Euler hint comes last.
   uint32_t version_ = 0;
   // A stale transform has only stale transforms below it, so marking stops at one. Relaxed
   // atomics: workers mark disjoint subtrees, and the job system's join orders them before
   // the next read.
   mutable std::atomic<bool> worldStale_{true};
   Transform* parent_ = nullptr;
+  mutable TransformWatcher* watchers_ = nullptr;
+  std::vector<Transform*> children_;
   Vec3 localPosition_;
   Quat localRotation_;
   Vec3 localScale_ = Vec3::One();
-  std::optional<Vec3> eulerHint_;
-  std::vector<Transform*> children_;
-  mutable TransformWatcher* watchers_ = nullptr;
   // A move that only translates leaves the world matrix's other columns as they were, so
   // they are worked out again only when this transform's rotation, scale or parent changed
   // or its parent's columns did (`linearVersion_` grows each time they are). The parent's
@@ -154,6 +155,7 @@ class Transform final : public Component {
   mutable uint32_t parentLinearSeen_ = 0;
   mutable bool linearStale_ = true;
   mutable Mat4 world_;
+  std::optional<Vec3> eulerHint_;
 };
 
 }  // namespace engine
