@@ -32,6 +32,29 @@ void VisibilityGrid::Begin(const std::vector<ViewVolume>& views) {
   if (!oneView_) return;
   const ViewVolume& now = views[0];
   views_[at] = now;
+  // The rows of the rotation the view's own test makes, from that rotation, so that the
+  // planes round as little apart from it as can be.
+  const Vec3 cx = now.toView * Vec3{1, 0, 0};
+  const Vec3 cy = now.toView * Vec3{0, 1, 0};
+  const Vec3 cz = now.toView * Vec3{0, 0, 1};
+  const Vec3 rowX{cx.x, cy.x, cz.x};
+  const Vec3 rowY{cx.y, cy.y, cz.y};
+  const Vec3 rowZ{cx.z, cy.z, cz.z};
+  // Each limit as how far beyond it a point in view space is: as SeesSphere's tests read.
+  auto plane = [&](Vec3 normal, float fromEye) { return Plane{normal, fromEye - Vec3::Dot(normal, now.eye)}; };
+  if (now.orthographic) {
+    planes_[0] = plane(rowX, -now.halfWidth);
+    planes_[1] = plane(-rowX, -now.halfWidth);
+    planes_[2] = plane(rowY, -now.halfHeight);
+    planes_[3] = plane(-rowY, -now.halfHeight);
+  } else {
+    planes_[0] = plane((rowX - rowZ * now.tanX) * now.normX, 0.0f);
+    planes_[1] = plane((-rowX - rowZ * now.tanX) * now.normX, 0.0f);
+    planes_[2] = plane((rowY - rowZ * now.tanY) * now.normY, 0.0f);
+    planes_[3] = plane((-rowY - rowZ * now.tanY) * now.normY, 0.0f);
+  }
+  planes_[4] = plane(-rowZ, now.nearClip);
+  planes_[5] = plane(rowZ, -now.farClip);
   for (uint32_t k = 0; k < HISTORY; ++k) {
     const ViewVolume& then = views_[k];
     if (!kept_[k] || !then.SameShape(now)) continue;
@@ -65,14 +88,23 @@ VisibilityGrid::Place VisibilityGrid::Retest(const Sphere& s, Tested& tested, co
   return standing.held ? Place::Held : standing.seen ? Place::Partial : Place::Out;
 }
 
-bool VisibilityGrid::Sees(Member& m, const std::vector<ViewVolume>& views) {
-  if (!oneView_) {
-    m.tested.step = NEVER;
-    return SeenByAny(m.sphere, views);
+VisibilityGrid::Cut VisibilityGrid::CutOf(const Sphere& block, const ViewVolume& view) const {
+  Cut cut;
+  auto farthest = [](Vec3 v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); };
+  // The view's own test rotates the centre's offset from the eye; the planes take the centre
+  // as it is. Both round by a little of the lengths involved.
+  const float reach = Vec3::Distance(block.center, view.eye) + block.radius;
+  cut.margin = 1.0e-3f + 1.0e-5f * (reach + farthest(block.center) + block.radius + farthest(view.eye));
+  for (uint8_t i = 0; i < PLANES; ++i) {
+    // A member lies within the block's sphere, so no farther beyond a plane than it.
+    const float inside = -(planes_[i].Beyond(block.center) + block.radius);
+    if (inside > cut.margin) {
+      cut.inside = std::min(cut.inside, inside);
+    } else {
+      cut.planes[cut.count++] = i;
+    }
   }
-  const ViewVolume::Standing standing = views[0].Stand(m.sphere.center, m.sphere.radius, /*withHeld=*/false);
-  Keep(m.tested, m.sphere, standing.seenSlack, views[0]);
-  return standing.seen;
+  return cut;
 }
 
 void VisibilityGrid::Quiet(Block& block, float left, const std::vector<ViewVolume>& views) {
@@ -178,7 +210,7 @@ void VisibilityGrid::Insert(Renderer& renderer) {
   Chunk& chunk = chunks_[block.first];
   c.chunk = block.first;
   c.slot = chunk.count++;
-  chunk.members[c.slot] = {&renderer, sphere, renderer.visible_, {}};
+  chunk.members[c.slot] = {&renderer, sphere, renderer.visible_};
   ++block.count;
   block.joined = cell.joined = cell.refit = true;
   ++cell.count;

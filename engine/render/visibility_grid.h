@@ -9,8 +9,10 @@
 // also keeps how far its sphere was from changing its answer, and the view's placements of
 // the last steps say how far it has moved and turned since: what the view cannot have
 // carried across an edge is not tested again, so a view running past scenery tests only what
-// lies about its edges. A renderer wider than a cell (a ground plane) is kept apart and
-// tested every step.
+// lies about its edges. The members of a block the view cuts are tested only against the
+// view's limits that cut the block's sphere, as planes in the world worked out once a step;
+// one closer to a plane than rounding can tell is left to the view's own test. A renderer
+// wider than a cell (a ground plane) is kept apart and tested every step.
 //
 // A block's members sit in chunks of a pool all blocks share, and the pool keeps room for as
 // many chunks as the renderers of the system could fill: a renderer that stops in a crowded
@@ -48,9 +50,9 @@ class VisibilityGrid {
   // Sets every cell and block against `views`, tests the renderers of blocks the views'
   // edges cut, of blocks that came into view or left it, and those filed since, and calls
   // `tell(renderer, seen)` for each whose answer is not the one it gave in the last step, and
-  // for every wide one. The others are seen as they were. With one view, a cell, block or
-  // renderer whose last test left it farther from the view's edges than the view has moved
-  // since (against it) is not tested again.
+  // for every wide one. The others are seen as they were. With one view, a cell or block
+  // whose last test left it farther from the view's edges than the view has moved since
+  // (against it), or a block seen in part whose members all were, is not tested again.
   template <class F>
   void Test(const std::vector<ViewVolume>& views, F&& tell) {
     Begin(views);
@@ -75,18 +77,12 @@ class VisibilityGrid {
         block.joined = false;
         // The least any member has left before its answer can change, from this step's view.
         float quiet = INFINITY;
+        const Cut cut = block.place == Place::Partial && oneView_ ? CutOf(block.sphere, views[0]) : Cut{};
         ForEachMember(chunks_, block, [&](Member& m) {
           bool seen = block.place == Place::Held;
           if (block.place == Place::Partial) {
-            if (Still(m.tested)) {
-              quiet = std::min(quiet, Left(m.tested));
-              return;
-            }
             ++tested_;
-            seen = Sees(m, views);
-            quiet = std::min(quiet, m.tested.slack);
-          } else {
-            m.tested.step = NEVER;
+            seen = Sees(m.sphere, cut, views, quiet);
           }
           if (seen == m.seen) return;
           m.seen = seen;
@@ -132,7 +128,6 @@ class VisibilityGrid {
     Renderer* renderer = nullptr;
     Sphere sphere;
     bool seen = false;  // as its renderer was last told, so that an unchanged answer touches nothing else
-    Tested tested;
   };
   static constexpr uint32_t NO_CHUNK = UINT32_MAX;
   static constexpr uint32_t CHUNK = 8;
@@ -162,6 +157,22 @@ class VisibilityGrid {
     Tested tested;
     uint32_t count = 0;
     std::array<Block, BLOCKS_ACROSS * BLOCKS_ACROSS> blocks;
+  };
+  // A limit of the one view as a plane in the world: a sphere passes it while its centre lies
+  // no farther beyond the plane than its radius. Each is a distance, so it moves by no more
+  // than a point does against the view.
+  struct Plane {
+    Vec3 normal;
+    float offset = 0.0f;
+    float Beyond(Vec3 p) const { return Vec3::Dot(normal, p) + offset; }
+  };
+  static constexpr int PLANES = 6;  // four sides, near and far
+  // The limits a block's sphere is not wholly inside, by more than rounding, this step.
+  struct Cut {
+    std::array<uint8_t, PLANES> planes{};
+    int count = 0;
+    float margin = 0.0f;      // how far rounding may set the planes apart from the view's own test
+    float inside = INFINITY;  // how far every member is inside the other limits
   };
   // How far the view has moved since a step: by `shift` at its eye, and turned so that a
   // point at distance d from the eye moved by up to `turn` × d.
@@ -196,7 +207,26 @@ class VisibilityGrid {
   bool Still(const Tested& t) const { return Left(t) > 0.0f; }
   // Where `s` stands in the views now.
   Place Retest(const Sphere& s, Tested& tested, const std::vector<ViewVolume>& views);
-  bool Sees(Member& m, const std::vector<ViewVolume>& views);
+  Cut CutOf(const Sphere& block, const ViewVolume& view) const;
+  // A member of a block seen in part; `quiet` is lowered to what its answer has left.
+  bool Sees(const Sphere& s, const Cut& cut, const std::vector<ViewVolume>& views, float& quiet) const {
+    if (!oneView_) return SeenByAny(s, views);
+    float beyond = -INFINITY;
+    for (int i = 0; i < cut.count; ++i) {
+      const float b = planes_[cut.planes[i]].Beyond(s.center) - s.radius;
+      if (!(b <= beyond)) beyond = b;  // a plane that is not a number leaves it to the view
+    }
+    if (beyond > cut.margin) {
+      quiet = std::min(quiet, beyond - cut.margin);
+      return false;
+    }
+    if (beyond < -cut.margin) {
+      quiet = std::min(quiet, std::min(-beyond, cut.inside) - cut.margin);
+      return true;
+    }
+    quiet = 0.0f;
+    return views[0].SeesSphere(s.center, s.radius);
+  }
   void Keep(Tested& tested, const Sphere& s, float slack, const ViewVolume& view);
   // After a pass over a block seen in part: how long all its members' answers hold.
   void Quiet(Block& block, float left, const std::vector<ViewVolume>& views);
@@ -216,6 +246,7 @@ class VisibilityGrid {
   std::array<ViewVolume, HISTORY> views_;
   std::array<bool, HISTORY> kept_{};  // a step of one view
   std::array<Motion, HISTORY> motions_;
+  std::array<Plane, PLANES> planes_;  // of the one view, this step
 };
 
 }  // namespace engine
