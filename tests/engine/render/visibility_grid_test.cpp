@@ -277,11 +277,15 @@ TEST_F(VisibilityGridTest, AViewRunningAlongColumnsTestsOnlyWhatItsMoveMayHaveCa
 // boxes set on each of its limits (the sides, near and far) as closely as floats allow, just
 // inside and just outside: the members of the blocks it cuts, tested against its limits as
 // planes in the world, are seen exactly as the view's own test of each sees them, also while
-// the view creeps on by less than rounding and then runs on along them.
+// the view creeps on by less than rounding and then moves on, across some planes and along
+// others, and turns (what a block seen in part keeps is bounded by each plane's own part of
+// the move).
 struct EdgeView {
   const char* name;
   bool orthographic;
   Vec3 eye;
+  Vec3 move;   // a frame's, in view space, once it moves on
+  float turn;  // degrees a frame about the vertical, once it moves on
 };
 
 class EdgeViews : public VisibilityGridTest, public ::testing::WithParamInterface<EdgeView> {};
@@ -315,9 +319,14 @@ TEST_P(EdgeViews, BoxesOnTheViewsLimitsAreSeenAsTheViewsOwnTestSeesThem) {
   int seen = 0;
   constexpr int FRAMES = 60;
   for (int frame = 0; frame <= FRAMES; ++frame) {
-    // First by steps below rounding, then by whole units along the view's right side.
-    const float step = frame < FRAMES / 2 ? 1.0e-5f * frame : 0.05f * (frame - FRAMES / 2);
-    if (frame > 0) cameraObject.GetTransform().SetPosition(c.eye + turn * Vec3{0, 0, step});
+    // First by steps below rounding, then on.
+    if (frame < FRAMES / 2) {
+      cameraObject.GetTransform().SetPosition(c.eye + turn * Vec3{0, 0, 1.0e-5f * frame});
+    } else {
+      const float on = static_cast<float>(frame - FRAMES / 2);
+      cameraObject.GetTransform().SetPositionAndRotation(c.eye + turn * (c.move * on),
+                                                         Quat::Euler({0, c.turn * on, 0}) * turn);
+    }
     driver.Step(FRAME);
     for (const MeshRenderer* m : all) {
       ASSERT_EQ(m->IsVisible(), SeenByAll(live, *m)) << "frame " << frame << ", box at " << m->GetTransform().Position().x
@@ -333,10 +342,12 @@ TEST_P(EdgeViews, BoxesOnTheViewsLimitsAreSeenAsTheViewsOwnTestSeesThem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EdgeViews,
-                         ::testing::Values(EdgeView{"Perspective", false, {0, 3, 0}},
-                                           EdgeView{"PerspectiveFarOut", false, {30000, 3, -20000}},
-                                           EdgeView{"Orthographic", true, {0, 3, 0}},
-                                           EdgeView{"OrthographicFarOut", true, {-25000, 3, 30000}}),
+                         ::testing::Values(EdgeView{"PerspectiveOn", false, {0, 3, 0}, {0, 0, 0.05f}, 0.0f},
+                                           EdgeView{"PerspectiveAside", false, {0, 3, 0}, {0.04f, 0, 0.01f}, 0.0f},
+                                           EdgeView{"PerspectiveTurning", false, {0, 3, 0}, {0, 0, 0}, 0.2f},
+                                           EdgeView{"PerspectiveFarOut", false, {30000, 3, -20000}, {0.03f, 0.02f, 0.05f}, 0.1f},
+                                           EdgeView{"OrthographicAside", true, {0, 3, 0}, {0.04f, -0.02f, 0}, 0.0f},
+                                           EdgeView{"OrthographicFarOut", true, {-25000, 3, 30000}, {0, 0, 0.05f}, -0.2f}),
                          [](const ::testing::TestParamInfo<EdgeView>& c) { return std::string(c.param.name); });
 
 // What stays wholly in view, or out of it, is not tested again while the view keeps still;
