@@ -314,6 +314,10 @@ TEST_P(EdgeViews, BoxesOnTheViewsLimitsAreSeenAsTheViewsOwnTestSeesThem) {
     all.push_back(&Box(view.eye + turn * Vec3{1, 0, view.farClip + r + beyond}));
     all.push_back(&Box(view.eye + turn * Vec3{-1, 0, view.nearClip - r - beyond}));
   }
+  // Wholly in view, a little short of the far limit, which comes over them as the view backs.
+  for (float short_ : {0.5f, 1.0f, 1.5f, 2.0f, 3.0f}) {
+    for (float x : {-2.0f, 0.0f, 2.0f}) all.push_back(&Box(view.eye + turn * Vec3{x, 0, view.farClip - r - short_}));
+  }
   Settle();
   std::vector<engine::Camera*> live{&camera};
   int seen = 0;
@@ -344,6 +348,8 @@ TEST_P(EdgeViews, BoxesOnTheViewsLimitsAreSeenAsTheViewsOwnTestSeesThem) {
 INSTANTIATE_TEST_SUITE_P(Cases, EdgeViews,
                          ::testing::Values(EdgeView{"PerspectiveOn", false, {0, 3, 0}, {0, 0, 0.05f}, 0.0f},
                                            EdgeView{"PerspectiveAside", false, {0, 3, 0}, {0.04f, 0, 0.01f}, 0.0f},
+                                           EdgeView{"PerspectiveBack", false, {0, 3, 0}, {0, 0, -0.25f}, 0.0f},
+                                           EdgeView{"OrthographicBack", true, {0, 3, 0}, {0.01f, 0, -0.25f}, 0.0f},
                                            EdgeView{"PerspectiveTurning", false, {0, 3, 0}, {0, 0, 0}, 0.2f},
                                            EdgeView{"PerspectiveFarOut", false, {30000, 3, -20000}, {0.03f, 0.02f, 0.05f}, 0.1f},
                                            EdgeView{"OrthographicAside", true, {0, 3, 0}, {0.04f, -0.02f, 0}, 0.0f},
