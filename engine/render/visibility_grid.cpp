@@ -32,13 +32,41 @@ void VisibilityGrid::Begin(const std::vector<ViewVolume>& views) {
   if (!oneView_) return;
   const ViewVolume& now = views[0];
   views_[at] = now;
+  // The rows of the rotation the view's own test makes, from that rotation, so that the
+  // planes round as little apart from it as can be.
+  const Vec3 cx = now.toView * Vec3{1, 0, 0};
+  const Vec3 cy = now.toView * Vec3{0, 1, 0};
+  const Vec3 cz = now.toView * Vec3{0, 0, 1};
+  const Vec3 rowX{cx.x, cy.x, cz.x};
+  const Vec3 rowY{cx.y, cy.y, cz.y};
+  const Vec3 rowZ{cx.z, cy.z, cz.z};
+  // Each limit as how far beyond it a point in view space is: as SeesSphere's tests read.
+  auto plane = [&](Vec3 normal, float fromEye) { return Plane{normal, fromEye - Vec3::Dot(normal, now.eye)}; };
+  if (now.orthographic) {
+    planes_[0] = plane(rowX, -now.halfWidth);
+    planes_[1] = plane(-rowX, -now.halfWidth);
+    planes_[2] = plane(rowY, -now.halfHeight);
+    planes_[3] = plane(-rowY, -now.halfHeight);
+  } else {
+    planes_[0] = plane((rowX - rowZ * now.tanX) * now.normX, 0.0f);
+    planes_[1] = plane((-rowX - rowZ * now.tanX) * now.normX, 0.0f);
+    planes_[2] = plane((rowY - rowZ * now.tanY) * now.normY, 0.0f);
+    planes_[3] = plane((-rowY - rowZ * now.tanY) * now.normY, 0.0f);
+  }
+  planes_[4] = plane(-rowZ, now.nearClip);
+  planes_[5] = plane(rowZ, -now.farClip);
   for (uint32_t k = 0; k < HISTORY; ++k) {
     const ViewVolume& then = views_[k];
     if (!kept_[k] || !then.SameShape(now)) continue;
     // A turn by an angle a moves a point at distance d from the eye by 2 sin(a / 2) × d.
     const float norms = std::sqrt(Quat::Dot(then.toView, then.toView) * Quat::Dot(now.toView, now.toView));
     const float alike = std::min(1.0f, std::fabs(Quat::Dot(then.toView, now.toView)) / norms);
-    motions_[k] = {Vec3::Distance(then.eye, now.eye), 2.0f * std::sqrt(std::max(0.0f, 1.0f - alike * alike))};
+    Motion& m = motions_[k];
+    m.shift = Vec3::Distance(then.eye, now.eye);
+    m.turn = 2.0f * std::sqrt(std::max(0.0f, 1.0f - alike * alike));
+    // A plane's distance to a point moves by its normal's part of the eye's shift, and by
+    // the turn of its normal over the point's reach from the eye.
+    for (int i = 0; i < PLANES; ++i) m.along[i] = std::fabs(Vec3::Dot(planes_[i].normal, then.eye - now.eye));
   }
 }
 
@@ -65,25 +93,58 @@ VisibilityGrid::Place VisibilityGrid::Retest(const Sphere& s, Tested& tested, co
   return standing.held ? Place::Held : standing.seen ? Place::Partial : Place::Out;
 }
 
-bool VisibilityGrid::Sees(Member& m, const std::vector<ViewVolume>& views) {
-  if (!oneView_) {
-    m.tested.step = NEVER;
-    return SeenByAny(m.sphere, views);
+VisibilityGrid::Cut VisibilityGrid::CutOf(const Sphere& block, const ViewVolume& view) const {
+  Cut cut;
+  auto farthest = [](Vec3 v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); };
+  // The view's own test rotates the centre's offset from the eye; the planes take the centre
+  // as it is. Both round by a little of the lengths involved.
+  const float reach = Vec3::Distance(block.center, view.eye) + block.radius;
+  cut.margin = 1.0e-3f + 1.0e-5f * (reach + farthest(block.center) + block.radius + farthest(view.eye));
+  for (uint8_t i = 0; i < PLANES; ++i) {
+    // A member lies within the block's sphere, so no farther beyond a plane than it.
+    const float inside = -(planes_[i].Beyond(block.center) + block.radius);
+    if (inside > cut.margin) {
+      cut.inside = std::min(cut.inside, inside);
+    } else {
+      cut.planes[cut.count++] = planes_[i];
+      cut.across |= static_cast<uint8_t>(1u << i);
+    }
   }
-  const ViewVolume::Standing standing = views[0].Stand(m.sphere.center, m.sphere.radius, /*withHeld=*/false);
-  Keep(m.tested, m.sphere, standing.seenSlack, views[0]);
-  return standing.seen;
+  return cut;
 }
 
-void VisibilityGrid::Quiet(Block& block, float left, const std::vector<ViewVolume>& views) {
-  block.quiet.step = NEVER;
-  if (!oneView_ || block.place != Place::Partial || !(left > 0.0f)) return;
-  // A member's test holds while the view moves less than its slack from that test's view;
-  // what it has left now holds against the moves from here on, as seen from here, where no
-  // member is farther from the eye than the block's sphere reaches.
-  block.quiet.step = step_;
-  block.quiet.slack = left;
-  block.quiet.reach = Vec3::Distance(block.sphere.center, views[0].eye) + block.sphere.radius;
+void VisibilityGrid::Quiet(Block& block, const Cut& cut, float left, const std::vector<ViewVolume>& views) {
+  block.quiet.step = block.quietInside.step = NEVER;
+  const float inside = cut.inside - cut.margin;
+  if (!oneView_ || !(left > 0.0f) || !(inside > 0.0f)) return;
+  // A member's answer holds while no plane moves across it: those that cut the block by
+  // their own part of the view's move, the others, which the block is wholly inside, by all
+  // of it. Seen from here, no member is farther from the eye than the block's sphere reaches.
+  const float reach = Vec3::Distance(block.sphere.center, views[0].eye) + block.sphere.radius;
+  block.quiet = {step_, left, reach, cut.across};
+  block.quietInside = {step_, inside, reach, 0};
+}
+
+void VisibilityGrid::Rest(Cell& cell) {
+  cell.near = 0;
+  cell.rest.step = NEVER;
+  if (!oneView_ || cell.place != Place::Partial) return;
+  // Each block's answers hold while the view moves less than they have left from here on:
+  // what the view moved since their tests and what it moves from now add up.
+  float rest = INFINITY;
+  for (uint64_t blocks = cell.filled; blocks != 0; blocks &= blocks - 1) {
+    const int b = std::countr_zero(blocks);
+    const Block& block = cell.blocks[b];
+    float left = Left(block.tested);
+    if (block.place == Place::Partial) left = std::min({left, Left(block.quiet), Left(block.quietInside)});
+    if (left < NEAR_EDGE) {
+      cell.near |= uint64_t{1} << b;
+    } else {
+      rest = std::min(rest, left);
+    }
+  }
+  if (rest == INFINITY) rest = NEAR_EDGE;  // all near: walked again in a while all the same
+  cell.rest = {step_, rest, Vec3::Distance(cell.sphere.center, views_[step_ % HISTORY].eye) + cell.sphere.radius, 0};
 }
 
 bool VisibilityGrid::SeenByAny(const Sphere& s, const std::vector<ViewVolume>& views) {
@@ -96,8 +157,8 @@ bool VisibilityGrid::SeenByAny(const Sphere& s, const std::vector<ViewVolume>& v
 void VisibilityGrid::Refit(Cell& cell) {
   cell.refit = false;
   // New spheres answer anew.
-  cell.tested.step = NEVER;
-  for (Block& block : cell.blocks) block.tested.step = block.quiet.step = NEVER;
+  cell.tested.step = cell.rest.step = NEVER;
+  for (Block& block : cell.blocks) block.tested.step = block.quiet.step = block.quietInside.step = NEVER;
   // A sphere around spheres: centred in the box around them, as far out as the farthest
   // reaches, and a little more, so that the views' rounding cannot set a member's sphere
   // across an edge its container's sphere keeps clear of.
@@ -178,8 +239,9 @@ void VisibilityGrid::Insert(Renderer& renderer) {
   Chunk& chunk = chunks_[block.first];
   c.chunk = block.first;
   c.slot = chunk.count++;
-  chunk.members[c.slot] = {&renderer, sphere, renderer.visible_, {}};
+  chunk.members[c.slot] = {&renderer, sphere, renderer.visible_};
   ++block.count;
+  cell.filled |= uint64_t{1} << c.block;
   block.joined = cell.joined = cell.refit = true;
   ++cell.count;
 }
@@ -206,7 +268,7 @@ void VisibilityGrid::Remove(Renderer& renderer) {
       freeChunks_.push_back(block.first);
       block.first = first.next;
     }
-    --block.count;
+    if (--block.count == 0) cell.filled &= ~(uint64_t{1} << c.block);
     // What is left answers as before; its spheres may shrink.
     cell.refit = true;
     --cell.count;

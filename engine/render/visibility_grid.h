@@ -9,8 +9,13 @@
 // also keeps how far its sphere was from changing its answer, and the view's placements of
 // the last steps say how far it has moved and turned since: what the view cannot have
 // carried across an edge is not tested again, so a view running past scenery tests only what
-// lies about its edges. A renderer wider than a cell (a ground plane) is kept apart and
-// tested every step.
+// lies about its edges. The view's limits are planes in the world, worked out once a step:
+// the members of a block the view cuts are tested only against the planes that cut the
+// block's sphere (one closer to a plane than rounding can tell is left to the view's own
+// test), and what they found holds while each of those planes moves by less than its own
+// part of the view's move. A cell the view cuts visits only its blocks near an edge until its
+// others may have come near one too. A renderer wider than a cell (a ground plane) is kept
+// apart and tested every step.
 //
 // A block's members sit in chunks of a pool all blocks share, and the pool keeps room for as
 // many chunks as the renderers of the system could fill: a renderer that stops in a crowded
@@ -19,6 +24,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -36,6 +42,7 @@ class VisibilityGrid {
   static constexpr float CELL_SIZE = 16.0f;
   static constexpr int BLOCKS_ACROSS = 8;  // a cell is 8 × 8 blocks
   static constexpr float BLOCK_SIZE = CELL_SIZE / BLOCKS_ACROSS;
+  static_assert(BLOCKS_ACROSS * BLOCKS_ACROSS == 64, "a cell's blocks with members are the bits of a word");
   // A renderer whose bounding sphere's radius is larger is wide: kept in a list of its own.
   static constexpr float WIDEST = CELL_SIZE;
 
@@ -48,9 +55,9 @@ class VisibilityGrid {
   // Sets every cell and block against `views`, tests the renderers of blocks the views'
   // edges cut, of blocks that came into view or left it, and those filed since, and calls
   // `tell(renderer, seen)` for each whose answer is not the one it gave in the last step, and
-  // for every wide one. The others are seen as they were. With one view, a cell, block or
-  // renderer whose last test left it farther from the view's edges than the view has moved
-  // since (against it) is not tested again.
+  // for every wide one. The others are seen as they were. With one view, a cell or block
+  // whose last test left it farther from the view's edges than the view has moved since
+  // (against it), or a block seen in part whose members all were, is not tested again.
   template <class F>
   void Test(const std::vector<ViewVolume>& views, F&& tell) {
     Begin(views);
@@ -60,10 +67,12 @@ class VisibilityGrid {
       if (cell.refit) Refit(cell);
       const Place now = Still(cell.tested) ? cell.place : Retest(cell.sphere, cell.tested, views);
       if (now == cell.place && now != Place::Partial && !cell.joined) continue;
+      // Seen in part as before: only its blocks near an edge, until the others may be too.
+      const bool whole = now != cell.place || cell.joined || !Still(cell.rest);
       cell.place = now;
       cell.joined = false;
-      for (Block& block : cell.blocks) {
-        if (block.count == 0) continue;
+      for (uint64_t blocks = whole ? cell.filled : cell.near; blocks != 0; blocks &= blocks - 1) {
+        Block& block = cell.blocks[std::countr_zero(blocks)];
         const Place was = block.place;
         if (now == Place::Partial) {
           block.place = Still(block.tested) ? was : Retest(block.sphere, block.tested, views);
@@ -71,29 +80,29 @@ class VisibilityGrid {
           block.place = now;
           block.tested.step = NEVER;  // its own test would say more than the cell's
         }
-        if (block.place == was && !block.joined && (block.place != Place::Partial || Still(block.quiet))) continue;
+        if (block.place == was && !block.joined &&
+            (block.place != Place::Partial || (Still(block.quiet) && Still(block.quietInside)))) {
+          continue;
+        }
         block.joined = false;
-        // The least any member has left before its answer can change, from this step's view.
-        float quiet = INFINITY;
-        ForEachMember(chunks_, block, [&](Member& m) {
-          bool seen = block.place == Place::Held;
-          if (block.place == Place::Partial) {
-            if (Still(m.tested)) {
-              quiet = std::min(quiet, Left(m.tested));
-              return;
-            }
-            ++tested_;
-            seen = Sees(m, views);
-            quiet = std::min(quiet, m.tested.slack);
-          } else {
-            m.tested.step = NEVER;
-          }
+        auto answer = [&](Member& m, bool seen) {
           if (seen == m.seen) return;
           m.seen = seen;
           tell(*m.renderer, seen);
-        });
-        Quiet(block, quiet, views);
+        };
+        if (block.place != Place::Partial) {
+          const bool seen = block.place == Place::Held;
+          ForEachMember(chunks_, block, [&](Member& m) { answer(m, seen); });
+          continue;
+        }
+        tested_ += block.count;
+        // The least any member has left before its answer can change, from this step's view.
+        float quiet = INFINITY;
+        const Cut cut = oneView_ ? CutOf(block.sphere, views[0]) : Cut{};
+        ForEachMember(chunks_, block, [&](Member& m) { answer(m, Sees(m.sphere, cut, views, quiet)); });
+        Quiet(block, cut, quiet, views);
       }
+      if (whole) Rest(cell);
     }
   }
   // For tests: how many filed renderers the last Test tested one by one.
@@ -127,12 +136,13 @@ class VisibilityGrid {
     uint32_t step = NEVER;  // of the test
     float slack = 0.0f;
     float reach = 0.0f;  // from the eye to the sphere's centre, then
+    // The limits whose planes alone can change the answer, a bit each (see Plane); none: any.
+    uint8_t across = 0;
   };
   struct Member {
     Renderer* renderer = nullptr;
     Sphere sphere;
     bool seen = false;  // as its renderer was last told, so that an unchanged answer touches nothing else
-    Tested tested;
   };
   static constexpr uint32_t NO_CHUNK = UINT32_MAX;
   static constexpr uint32_t CHUNK = 8;
@@ -147,8 +157,11 @@ class VisibilityGrid {
     Place place = Place::Unknown;
     bool joined = false;  // took a renderer since the last step
     Tested tested;
-    // Seen in part: no member's answer changes while the view moves less than this.
+    // Seen in part: no member's answer changes while the view moves less than this against
+    // the limits that cut the block (`quiet`) and than this at all (`quietInside`, for the
+    // limits it is wholly inside).
     Tested quiet;
+    Tested quietInside;
     uint32_t first = NO_CHUNK;
     uint32_t count = 0;
   };
@@ -161,13 +174,37 @@ class VisibilityGrid {
     bool refit = false;  // its spheres are worked out again before the next test
     Tested tested;
     uint32_t count = 0;
+    uint64_t filled = 0;  // a bit for each block with members
+    // Seen in part: the blocks that were near an edge (a bit each) when all were last set
+    // against the view, and how long the others hold.
+    uint64_t near = 0;
+    Tested rest;
     std::array<Block, BLOCKS_ACROSS * BLOCKS_ACROSS> blocks;
   };
-  // How far the view has moved since a step: by `shift` at its eye, and turned so that a
-  // point at distance d from the eye moved by up to `turn` × d.
+  // A limit of the one view as a plane in the world: a sphere passes it while its centre lies
+  // no farther beyond the plane than its radius. Each is a distance, so it moves by no more
+  // than a point does against the view.
+  struct Plane {
+    Vec3 normal;
+    float offset = 0.0f;
+    float Beyond(Vec3 p) const { return Vec3::Dot(normal, p) + offset; }
+  };
+  static constexpr int PLANES = 6;  // four sides, near and far
+  // The limits a block's sphere is not wholly inside, by more than rounding, this step.
+  struct Cut {
+    std::array<Plane, PLANES> planes;
+    int count = 0;
+    uint8_t across = 0;  // the bits of those planes
+    float margin = 0.0f;      // how far rounding may set the planes apart from the view's own test
+    float inside = INFINITY;  // how far every member is inside the other limits
+  };
+  // How far the view has moved since a step: by `shift` at its eye, `along` each limit's
+  // plane as it is now (its normal's part of the shift), and turned so that a point at
+  // distance d from the eye moved by up to `turn` × d, against any plane too.
   struct Motion {
     float shift = INFINITY;
     float turn = 0.0f;
+    std::array<float, PLANES> along{INFINITY, INFINITY, INFINITY, INFINITY, INFINITY, INFINITY};
   };
 
   // `chunks` is chunks_, const or not as the members are to be.
@@ -190,17 +227,44 @@ class VisibilityGrid {
   float Left(const Tested& t) const {
     if (t.step == NEVER || step_ - t.step >= HISTORY) return -INFINITY;
     const Motion& m = motions_[t.step % HISTORY];
-    return t.slack - (m.shift + m.turn * t.reach);
+    float shift = t.across == 0 ? m.shift : 0.0f;
+    for (uint8_t a = t.across; a != 0; a &= a - 1) shift = std::max(shift, m.along[std::countr_zero(a)]);
+    return t.slack - (shift + m.turn * t.reach);
   }
   // Whether what the last test found still holds: the view moved less than its slack since.
   bool Still(const Tested& t) const { return Left(t) > 0.0f; }
   // Where `s` stands in the views now.
   Place Retest(const Sphere& s, Tested& tested, const std::vector<ViewVolume>& views);
-  bool Sees(Member& m, const std::vector<ViewVolume>& views);
+  Cut CutOf(const Sphere& block, const ViewVolume& view) const;
+  // A member of a block seen in part; `quiet` is lowered to what its answer has left.
+  bool Sees(const Sphere& s, const Cut& cut, const std::vector<ViewVolume>& views, float& quiet) const {
+    if (!oneView_) return SeenByAny(s, views);
+    float beyond = -INFINITY;
+    for (int i = 0; i < cut.count; ++i) {
+      const float b = cut.planes[i].Beyond(s.center) - s.radius;
+      if (!(b <= beyond)) beyond = b;  // a plane that is not a number leaves it to the view
+    }
+    if (beyond > cut.margin) {
+      quiet = std::min(quiet, beyond - cut.margin);
+      return false;
+    }
+    if (beyond < -cut.margin) {
+      quiet = std::min(quiet, -beyond - cut.margin);
+      return true;
+    }
+    quiet = 0.0f;
+    return views[0].SeesSphere(s.center, s.radius);
+  }
   void Keep(Tested& tested, const Sphere& s, float slack, const ViewVolume& view);
   // After a pass over a block seen in part: how long all its members' answers hold.
-  void Quiet(Block& block, float left, const std::vector<ViewVolume>& views);
+  // `left` is against the limits that cut it.
+  void Quiet(Block& block, const Cut& cut, float left, const std::vector<ViewVolume>& views);
   static bool SeenByAny(const Sphere& s, const std::vector<ViewVolume>& views);
+  // After setting all of a cell's blocks against the view: which are near its edges, and how
+  // long the others' answers hold.
+  void Rest(Cell& cell);
+  // A block whose answers hold for less of the view's move than this is near an edge.
+  static constexpr float NEAR_EDGE = 1.0f;
   // Spheres around the spheres of its members, grown a little past rounding.
   void Refit(Cell& cell);
 
@@ -216,6 +280,7 @@ class VisibilityGrid {
   std::array<ViewVolume, HISTORY> views_;
   std::array<bool, HISTORY> kept_{};  // a step of one view
   std::array<Motion, HISTORY> motions_;
+  std::array<Plane, PLANES> planes_;  // of the one view, this step
 };
 
 }  // namespace engine

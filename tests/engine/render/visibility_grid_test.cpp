@@ -273,6 +273,89 @@ TEST_F(VisibilityGridTest, AViewRunningAlongColumnsTestsOnlyWhatItsMoveMayHaveCa
   EXPECT_LT(tested / FRAMES, all.size() / 25) << "renderers tested a frame, of " << all.size();
 }
 
+// A view, in perspective or not, near the origin or far out where rounding is coarse, with
+// boxes set on each of its limits (the sides, near and far) as closely as floats allow, just
+// inside and just outside: the members of the blocks it cuts, tested against its limits as
+// planes in the world, are seen exactly as the view's own test of each sees them, also while
+// the view creeps on by less than rounding and then moves on, across some planes and along
+// others, and turns (what a block seen in part keeps is bounded by each plane's own part of
+// the move).
+struct EdgeView {
+  const char* name;
+  bool orthographic;
+  Vec3 eye;
+  Vec3 move;   // a frame's, in view space, once it moves on
+  float turn;  // degrees a frame about the vertical, once it moves on
+};
+
+class EdgeViews : public VisibilityGridTest, public ::testing::WithParamInterface<EdgeView> {};
+
+TEST_P(EdgeViews, BoxesOnTheViewsLimitsAreSeenAsTheViewsOwnTestSeesThem) {
+  const EdgeView& c = GetParam();
+  camera.orthographic = c.orthographic;
+  camera.orthographicSize = 6.0f;
+  camera.farClipPlane = 40.0f;
+  const Quat turn = Quat::Euler({10, 20, 0});
+  cameraObject.GetTransform().SetPositionAndRotation(c.eye, turn);
+  const engine::ViewVolume view = camera.Volume();
+  // Where a box's sphere (radius r) lies `beyond` past a limit, in view space at depth d.
+  const float r = std::sqrt(3.0f) * 0.5f;
+  auto side = [&](float d, float beyond, float tan, float norm, float half) {
+    return c.orthographic ? half + r + beyond : d * tan + (r + beyond) / norm;
+  };
+  std::vector<MeshRenderer*> all;
+  for (float beyond : {-1.0e-2f, -1.0e-4f, -1.0e-6f, 0.0f, 1.0e-6f, 1.0e-4f, 1.0e-2f}) {
+    for (float d : {4.0f, 11.0f, 23.0f, 35.0f}) {
+      const float x = side(d, beyond, view.tanX, view.normX, view.halfWidth);
+      const float y = side(d, beyond, view.tanY, view.normY, view.halfHeight);
+      const Vec3 inView[] = {{x, 0, d}, {-x, 0, d}, {0, y, d}, {0, -y, d}};
+      for (Vec3 v : inView) all.push_back(&Box(view.eye + turn * v));
+    }
+    all.push_back(&Box(view.eye + turn * Vec3{1, 0, view.farClip + r + beyond}));
+    all.push_back(&Box(view.eye + turn * Vec3{-1, 0, view.nearClip - r - beyond}));
+  }
+  // Wholly in view, a little short of the far limit, which comes over them as the view backs.
+  for (float short_ : {0.5f, 1.0f, 1.5f, 2.0f, 3.0f}) {
+    for (float x : {-2.0f, 0.0f, 2.0f}) all.push_back(&Box(view.eye + turn * Vec3{x, 0, view.farClip - r - short_}));
+  }
+  Settle();
+  std::vector<engine::Camera*> live{&camera};
+  int seen = 0;
+  constexpr int FRAMES = 60;
+  for (int frame = 0; frame <= FRAMES; ++frame) {
+    // First by steps below rounding, then on.
+    if (frame < FRAMES / 2) {
+      cameraObject.GetTransform().SetPosition(c.eye + turn * Vec3{0, 0, 1.0e-5f * frame});
+    } else {
+      const float on = static_cast<float>(frame - FRAMES / 2);
+      cameraObject.GetTransform().SetPositionAndRotation(c.eye + turn * (c.move * on),
+                                                         Quat::Euler({0, c.turn * on, 0}) * turn);
+    }
+    driver.Step(FRAME);
+    for (const MeshRenderer* m : all) {
+      ASSERT_EQ(m->IsVisible(), SeenByAll(live, *m)) << "frame " << frame << ", box at " << m->GetTransform().Position().x
+                                                     << ", " << m->GetTransform().Position().y << ", "
+                                                     << m->GetTransform().Position().z;
+      seen += m->IsVisible() ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(render.FiledCount(), all.size());
+  // Both answers came up on the edges, or the boxes missed them.
+  EXPECT_GT(seen, 0);
+  EXPECT_LT(seen, static_cast<int>(all.size()) * (FRAMES + 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EdgeViews,
+                         ::testing::Values(EdgeView{"PerspectiveOn", false, {0, 3, 0}, {0, 0, 0.05f}, 0.0f},
+                                           EdgeView{"PerspectiveAside", false, {0, 3, 0}, {0.04f, 0, 0.01f}, 0.0f},
+                                           EdgeView{"PerspectiveBack", false, {0, 3, 0}, {0, 0, -0.25f}, 0.0f},
+                                           EdgeView{"OrthographicBack", true, {0, 3, 0}, {0.01f, 0, -0.25f}, 0.0f},
+                                           EdgeView{"PerspectiveTurning", false, {0, 3, 0}, {0, 0, 0}, 0.2f},
+                                           EdgeView{"PerspectiveFarOut", false, {30000, 3, -20000}, {0.03f, 0.02f, 0.05f}, 0.1f},
+                                           EdgeView{"OrthographicAside", true, {0, 3, 0}, {0.04f, -0.02f, 0}, 0.0f},
+                                           EdgeView{"OrthographicFarOut", true, {-25000, 3, 30000}, {0, 0, 0.05f}, -0.2f}),
+                         [](const ::testing::TestParamInfo<EdgeView>& c) { return std::string(c.param.name); });
+
 // What stays wholly in view, or out of it, is not tested again while the view keeps still;
 // a view that moves tests only what its edges pass over.
 TEST_F(VisibilityGridTest, FiledRenderersAreTestedOnlyWhereTheViewsEdgesAre) {
