@@ -1,9 +1,12 @@
 #include "app/stylerun/data_watcher.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
-#include <system_error>
+#include <string_view>
 
 namespace app {
 
@@ -39,25 +42,47 @@ std::vector<std::string> DataWatcher::CheckNow() {
   return changed;
 }
 
+// One folder of the scan, open as `folder` (closed here), whose entries are named `prefix`
+// followed by their names. Entries are looked at by their names in the open folder, not by
+// their whole paths, so the system does not walk the folders above each file again.
+void DataWatcher::ScanFolder(int folder, const std::string& prefix, std::map<std::string, Stamp>& stamps) {
+  DIR* dir = fdopendir(folder);
+  if (!dir) {
+    close(folder);
+    return;
+  }
+  while (const dirent* entry = readdir(dir)) {
+    std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    bool data = name.ends_with(".json");
+    bool folderType = entry->d_type == DT_DIR;
+    if (entry->d_type == DT_UNKNOWN) {
+      struct stat own;
+      folderType = fstatat(dirfd(dir), entry->d_name, &own, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(own.st_mode);
+    }
+    if (data) {
+      // Followed, as a link to a data file is that file.
+      struct stat info;
+      if (fstatat(dirfd(dir), entry->d_name, &info, 0) == 0 && (S_ISREG(info.st_mode) || S_ISDIR(info.st_mode))) {
+        Stamp stamp;
+        stamp.modified = std::chrono::seconds(info.st_mtim.tv_sec) + std::chrono::nanoseconds(info.st_mtim.tv_nsec);
+        stamp.size = S_ISREG(info.st_mode) ? static_cast<std::uintmax_t>(info.st_size) : 0;
+        stamps.emplace(prefix + entry->d_name, stamp);
+      }  // else gone since the listing: reported as removed
+    }
+    if (!folderType) continue;  // links to folders are not walked into
+    int inner = openat(dirfd(dir), entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (inner >= 0) ScanFolder(inner, prefix + entry->d_name + "/", stamps);  // unreadable: skipped
+  }
+  closedir(dir);
+}
+
 std::map<std::string, DataWatcher::Stamp> DataWatcher::Scan() const {
   std::map<std::string, Stamp> stamps;
   // The files the database lists (folders named like data files too, which it reports),
   // with one stat each: the scan runs twice a second while the game plays.
-  std::error_code ec;
-  std::string prefix = root_.native();
-  if (!prefix.empty() && prefix.back() != '/') prefix += '/';
-  for (auto it = fs::recursive_directory_iterator(root_, fs::directory_options::skip_permission_denied, ec);
-       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-    const std::string& path = it->path().native();
-    if (!path.ends_with(".json") || path.size() <= prefix.size()) continue;
-    struct stat info;
-    if (::stat(path.c_str(), &info) != 0) continue;  // gone since the listing: reported as removed
-    if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) continue;
-    Stamp stamp;
-    stamp.modified = std::chrono::seconds(info.st_mtim.tv_sec) + std::chrono::nanoseconds(info.st_mtim.tv_nsec);
-    stamp.size = S_ISREG(info.st_mode) ? static_cast<std::uintmax_t>(info.st_size) : 0;
-    stamps.emplace(path.substr(prefix.size()), stamp);
-  }
+  int root = open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (root >= 0) ScanFolder(root, "", stamps);
   return stamps;
 }
 

@@ -31,6 +31,7 @@ class DataWatcher {
     bool operator==(const Stamp&) const = default;
   };
   std::map<std::string, Stamp> Scan() const;
+  static void ScanFolder(int folder, const std::string& prefix, std::map<std::string, Stamp>& stamps);
 
   std::filesystem::path root_;
   std::map<std::string, Stamp> files_;

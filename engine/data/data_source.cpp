@@ -20,7 +20,9 @@ std::vector<std::string> DirectorySource::List() const {
   for (auto it = fs::recursive_directory_iterator(root_, fs::directory_options::skip_permission_denied, ec);
        !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
     if (it->path().extension() != ".json" || !(it->is_regular_file(ec) || it->is_directory(ec))) continue;
-    files.push_back(fs::relative(it->path(), root_, ec).generic_string());
+    // The walk's paths begin with the root as given: taking it off needs no look at the disk
+    // (fs::relative would resolve every folder of both paths, several stats a file).
+    files.push_back(it->path().lexically_relative(root_).generic_string());
   }
   std::sort(files.begin(), files.end());
   return files;

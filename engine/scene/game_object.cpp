@@ -20,11 +20,13 @@ GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene) {
 }
 
 GameObject::~GameObject() {
-  // Components go in reverse order of addition, the Transform last.
-  while (!components_.empty()) {
+  // Components go in reverse order of addition, the Transform last; the Transform was never
+  // counted among the hooked (it has no hooks), so its type need not be looked up here.
+  while (components_.size() > 1) {
     scene_->CountHooked(*components_.back(), -1);
     components_.pop_back();
   }
+  components_.clear();
 }
 
 Component& GameObject::Attach(std::unique_ptr<Component> component) {

@@ -249,18 +249,26 @@ void Scene::DestroyObjectImmediate(GameObject& object) {
   std::vector<GameObject*>& subtree = *lease;
   CollectSubtree(object, subtree);
   for (GameObject* o : subtree) o->destroying_ = true;
-  // By index: a hook may add a component to an object that is going anyway.
-  for (GameObject* o : subtree) {
-    for (std::size_t i = 0; i < o->components_.size(); ++i) {
-      Component& c = *o->components_[i];
-      DeactivateComponent(c);
-      c.StopAllRoutines();
+  // An edit scene's components never go live nor awake, so without a routine in the scene
+  // there is nothing to stop or tell, and its objects (templates' trees, rebuilt when their
+  // files change) go without two more visits of every component.
+  bool hooks = RunsLifecycle();
+  if (hooks || scheduler_.RunningCount() > 0) {
+    // By index: a hook may add a component to an object that is going anyway.
+    for (GameObject* o : subtree) {
+      for (std::size_t i = 0; i < o->components_.size(); ++i) {
+        Component& c = *o->components_[i];
+        DeactivateComponent(c);
+        c.StopAllRoutines();
+      }
     }
   }
-  for (GameObject* o : subtree) {
-    for (std::size_t i = 0; i < o->components_.size(); ++i) {
-      Component& c = *o->components_[i];
-      if (c.awoken_) c.OnDestroy();
+  if (hooks) {
+    for (GameObject* o : subtree) {
+      for (std::size_t i = 0; i < o->components_.size(); ++i) {
+        Component& c = *o->components_[i];
+        if (c.awoken_) c.OnDestroy();
+      }
     }
   }
   Transform& t = object.GetTransform();

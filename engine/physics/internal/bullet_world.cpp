@@ -392,7 +392,11 @@ void BulletWorld::Remove(Rigidbody& rigidbody) {
   std::erase(dirtyBodies_, b);
   SwapRemove(bodies_, *b);
   bodyPool_.Free(*b);
-  for (ColliderProxy* p : orphans) Rebind(*p, true);
+  // The parts of a body that is being destroyed go with it in the same pass: rebound, each
+  // would join the world as static scenery only to leave it again when its own turn comes.
+  for (ColliderProxy* p : orphans) {
+    if (!p->collider->GetGameObject().IsBeingDestroyed()) Rebind(*p, true);
+  }
   FlushRebuilds();
 }
 

@@ -62,4 +62,35 @@ TEST_F(DataWatcherTest, ChecksOnceAPollIntervalOfTheGivenTimeHasGoneBy) {
   EXPECT_EQ(seen, Files{"levels/level-01.json"});
 }
 
+// Where a data file may sit: any depth of folders, including folders named like data files
+// (reported themselves, as the database lists them, and looked into); a link to a data file
+// is that file, a link to a folder is not walked into.
+TEST_F(DataWatcherTest, SeesDataFilesAtAnyDepthAndInFoldersNamedLikeThem) {
+  fs::create_directories(folder / "a/b/c");
+  fs::create_directories(folder / "odd.json");
+  Touch("a/b/c/deep.json", "{}");
+  Touch("odd.json/inside.json", "{}");
+  Touch("a/target.json", "{}");
+  fs::create_symlink(folder / "a/target.json", folder / "a/link.json");
+  fs::create_directory_symlink(folder / "a/b", folder / "folder-link");
+  app::DataWatcher watcher(folder.Path());
+
+  struct Case {
+    const char* file;
+    std::vector<std::string> reported;
+  };
+  const Case cases[] = {
+      {"a/b/c/deep.json", {"a/b/c/deep.json"}},
+      {"odd.json/inside.json", {"odd.json/inside.json"}},
+      {"odd.json/new.json", {"odd.json", "odd.json/new.json"}},  // a new entry moves the folder's time
+      {"a/target.json", {"a/link.json", "a/target.json"}},
+  };
+  for (const Case& c : cases) {
+    Touch(c.file, "{\"changed\": true}");
+    EXPECT_EQ(watcher.CheckNow(), c.reported) << c.file;
+  }
+  Touch("a/b/new.json", "{}");
+  EXPECT_EQ(watcher.CheckNow(), Files{"a/b/new.json"}) << "not again through the link to its folder";
+}
+
 }  // namespace

@@ -196,4 +196,49 @@ TEST_F(RigidbodyTest, AColliderMovedUnderABodyBecomesPartOfItAndLeavesItWhenMove
   EXPECT_NEAR(hit.point.z, 7.5f, 1e-2f);  // left behind where it was let go
 }
 
+// Casts a ray down at the origin when it is disabled, between its body's leaving and its
+// collider's (the components of an object are disabled in their order).
+class RayProbe : public engine::Component {
+ public:
+  bool* hitOnDisable = nullptr;  // outlives the probe
+  void OnDisable() override {
+    engine::RaycastHit hit;
+    *hitOnDisable = GetServices().Get<engine::PhysicsWorld>().Raycast({0, 10, 0}, {0, -1, 0}, hit);
+  }
+};
+
+struct BodyGoingCase {
+  const char* how;
+  bool destroyed;      // else disabled
+  bool colliderStays;  // the collider is still met once the body is gone
+};
+
+class BodyGoingTest : public test::PhysicsTest, public ::testing::WithParamInterface<BodyGoingCase> {};
+
+TEST_P(BodyGoingTest, ItsCollidersStayAsSceneryOnlyWhenTheyDoNotGoWithIt) {
+  const BodyGoingCase& c = GetParam();
+  GameObject& crate = Object("crate", {0, 0, 0});
+  Rigidbody& body = Body(crate, true, false);
+  bool hitOnDisable = false;
+  RayProbe& probe = crate.AddComponent<RayProbe>();
+  probe.hitOnDisable = &hitOnDisable;
+  Box(crate, {1, 1, 1});
+  driver.Step(STEP);
+  if (c.destroyed) {
+    scene.DestroyImmediate(crate);
+  } else {
+    body.SetEnabled(false);
+    probe.SetEnabled(false);
+  }
+  EXPECT_EQ(hitOnDisable, c.colliderStays) << c.how;
+  engine::RaycastHit hit;
+  EXPECT_EQ(physics.Raycast({0, 10, 0}, {0, -1, 0}, hit), c.colliderStays) << c.how;
+  driver.Run(3, STEP);
+  EXPECT_EQ(physics.Raycast({0, 10, 0}, {0, -1, 0}, hit), c.colliderStays) << c.how;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, BodyGoingTest,
+                         ::testing::Values(BodyGoingCase{"the body disabled", false, true},
+                                           BodyGoingCase{"the object destroyed", true, false}));
+
 }  // namespace

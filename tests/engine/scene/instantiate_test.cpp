@@ -99,4 +99,40 @@ TEST_F(InstantiateTest, EditScenesHoldObjectsWithoutRunningHooks) {
   EXPECT_EQ(copy.GetComponent<Holder>()->awakeCalls, 1);
 }
 
+// Counts the routine frames alive and the components gone.
+struct Tally {
+  int routines = 0;
+  int destroyed = 0;
+};
+
+class Waiter : public engine::Component {
+ public:
+  Tally* tally = nullptr;
+  ~Waiter() override { ++tally->destroyed; }
+  engine::Routine Wait() {
+    struct Alive {
+      Tally* tally;
+      ~Alive() { --tally->routines; }
+    } alive{tally};
+    ++tally->routines;
+    for (;;) co_await engine::NextFrame();
+  }
+};
+
+TEST_F(InstantiateTest, AnEditScenesTreeGoesWholeWithTheRoutinesItsComponentsStarted) {
+  for (bool withRoutine : {false, true}) {
+    Tally tally;
+    engine::Scene edit(engine::SceneMode::Edit);
+    GameObject& root = edit.CreateObject("template");
+    GameObject& child = edit.CreateObject("part", &root.GetTransform());
+    for (GameObject* o : {&root, &child}) o->AddComponent<Waiter>().tally = &tally;
+    if (withRoutine) child.GetComponent<Waiter>()->StartRoutine(child.GetComponent<Waiter>()->Wait());
+    EXPECT_EQ(tally.routines, withRoutine ? 1 : 0);
+    edit.DestroyImmediate(root);
+    EXPECT_EQ(tally.routines, 0) << (withRoutine ? "with a routine" : "without");
+    EXPECT_EQ(tally.destroyed, 2);
+    EXPECT_TRUE(edit.Roots().empty());
+  }
+}
+
 }  // namespace
