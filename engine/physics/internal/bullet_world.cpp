@@ -217,9 +217,8 @@ void BulletWorld::Add(Collider& collider) {
   colliders_.push_back(&proxy);
   // A collider is in each of these lists once at most, and retires one shape at most in a
   // rebuild.
-  for (auto* list : {&watched_, &movedColliders_, &takenColliders_, &reparented_}) {
-    KeepRoomFor(*list, colliders_.size());
-  }
+  for (auto* list : {&watched_, &movedColliders_, &reparented_}) KeepRoomFor(*list, colliders_.size());
+  KeepRoomFor(takenColliders_, colliders_.size());
   KeepRoomFor(retiredShapes_, colliders_.size());
   WatchMoves(proxy);
   Rebind(proxy, true);
@@ -361,7 +360,8 @@ void BulletWorld::Add(Rigidbody& rigidbody) {
   rigidbody.proxy_ = &b;
   bodies_.push_back(&b);
   // A body is in each of these lists once at most.
-  for (auto* list : {&movedBodies_, &takenBodies_, &dirtyBodies_}) KeepRoomFor(*list, bodies_.size());
+  for (auto* list : {&movedBodies_, &dirtyBodies_}) KeepRoomFor(*list, bodies_.size());
+  KeepRoomFor(takenBodies_, bodies_.size());
   KeepRoomFor(moved_, bodies_.size());
   WatchMoves(b);
   MarkDirty(&b);
