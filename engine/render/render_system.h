@@ -8,12 +8,14 @@
 // when the last leaves, so a component beside a model built of child renderers is told too.
 //
 // What does not move costs next to nothing: a renderer that keeps its bounds
-// (`Renderer::KeepsBoundsWhileStill`) is bounded when it joins and when its transform tells
-// it moved (also through a parent), and while it stays put it is filed in a grid
-// (visibility_grid.h), whose cells that stay wholly in view or out of every view from one
-// step to the next are passed over whole: their renderers keep what they were told. A
-// renderer that moved is bounded every frame it moves and tested on its own until it has
-// been still for SETTLE_FRAMES render steps.
+// (`Renderer::KeepsBoundsWhileStill`) is bounded when it joins and when it moved (also
+// through a parent), and while it stays put it is filed in a grid (visibility_grid.h), whose
+// cells that stay wholly in view or out of every view from one step to the next are passed
+// over whole: their renderers keep what they were told. A filed renderer hears of its moves
+// from its transform (a watcher); one that moved is bounded every frame it moves and tested
+// on its own until it has been still for SETTLE_FRAMES render steps, and while it is, each
+// render step sees from its transform's world version whether it moved, so moves on many
+// threads of many moving renderers (floating drinks) tell nothing.
 #pragma once
 
 #include <cstdint>
@@ -73,6 +75,9 @@ class RenderSystem final : public EngineModule {
   // Bounds moved renderers anew and files the ones that settled.
   void TakeMoves();
   void Bound(Renderer& renderer);
+  // For a renderer that keeps its bounds: whether its world placement was worked out anew
+  // (so it or a parent moved) since it was last bounded.
+  static bool MovedSinceBounded(const Renderer& renderer);
   void File(Renderer& renderer);
   void Unfile(Renderer& renderer);
   void AddMoving(Renderer& renderer);

@@ -92,6 +92,7 @@ const Mat4& Transform::LocalToWorldMatrix() const {
         WorkOutTranslation(parentWorld);
       }
     }
+    ++worldVersion_;
     worldStale_.store(false, std::memory_order_relaxed);
   }
   return world_;

@@ -96,6 +96,10 @@ class Transform final : public Component {
   // Grows each time the world matrix's rotation and scale are worked out anew (below): while
   // it stays, Rotation() and LossyScale() give what they gave, and only the position moved.
   uint32_t LinearVersion() const { return linearVersion_; }
+  // Grows each time the world matrix is worked out anew, which is after every move of this
+  // transform or one above it (by whoever asks first): a reader that works the matrix out and
+  // finds the version it saw last knows nothing moved since, without watching.
+  uint32_t WorldVersion() const { return worldVersion_; }
   // Main thread only, while no job runs. A watcher leaves before it or the transform goes.
   void AddWatcher(TransformWatcher& watcher) const;
   void RemoveWatcher(TransformWatcher& watcher) const;
@@ -151,6 +155,7 @@ class Transform final : public Component {
   // translation reaches them only times zero, added to a sum that starts at +0 and so is
   // never -0: the result is the full product's to the bit.
   mutable uint32_t linearVersion_ = 0;
+  mutable uint32_t worldVersion_ = 0;
   mutable uint32_t parentLinearSeen_ = 0;
   mutable bool linearStale_ = true;
   mutable Mat4 world_;
