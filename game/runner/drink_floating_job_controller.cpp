@@ -10,7 +10,7 @@
 
 void MoveJob::Execute(int, engine::TransformAccess& drink) const {
   engine::Vec3 p = drink.LocalPosition();
-  drink.SetLocalPosition({p.x, yCenter + amplitude * engine::Sin(t * frequency), p.z});
+  drink.SetLocalPosition({p.x, y, p.z});
 }
 
 void DrinkFloatingJobController::OnEnable() {
@@ -24,7 +24,8 @@ void DrinkFloatingJobController::OnEnable() {
 void DrinkFloatingJobController::OnDisable() { trs.Clear(); }
 
 void DrinkFloatingJobController::Update() {
-  MoveJob job{yCenter, amplitude, frequency, static_cast<float>(Time().TimeSinceStart()) * 2.0f * engine::PI};
+  const float t = static_cast<float>(Time().TimeSinceStart()) * 2.0f * engine::PI;
+  MoveJob job{yCenter + amplitude * engine::Sin(t * frequency)};
   engine::JobSystem* jobs = GetServices().Find<engine::JobSystem>();
   static engine::JobSystem inlineJobs(0);  // without the module, the same job on this thread
   if (!jobs) jobs = &inlineJobs;

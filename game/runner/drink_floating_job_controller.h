@@ -6,12 +6,10 @@
 #include "engine/platform/transform_access.h"
 #include "engine/scene/component.h"
 
-// The job's own copy of the settings, so worker threads read nothing shared.
+// The job's own copy of what it writes, so worker threads read nothing shared. The drinks
+// float in unison, so their height is worked out once for all of them.
 struct MoveJob {
-  float yCenter = 0.0f;
-  float amplitude = 0.0f;
-  float frequency = 0.0f;
-  float t = 0.0f;  // time since start × 2π
+  float y = 0.0f;
   void Execute(int index, engine::TransformAccess& drink) const;
 };
 
