@@ -77,7 +77,12 @@ class Transform final : public Component {
   Vec3 Right() const { return Rotation() * Vec3::Right(); }
   Vec3 Up() const { return Rotation() * Vec3::Up(); }
 
-  const Mat4& LocalToWorldMatrix() const;
+  const Mat4& LocalToWorldMatrix() const {
+    // Inline for the kept matrix: the per-frame passes ask it of every transform they visit,
+    // most of them not moved.
+    if (worldStale_.load(std::memory_order_relaxed)) WorkOutWorld();
+    return world_;
+  }
   Mat4 WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
   Vec3 TransformPoint(Vec3 local) const { return LocalToWorldMatrix().MultiplyPoint(local); }
   Vec3 InverseTransformPoint(Vec3 world) const { return WorldToLocalMatrix().MultiplyPoint(world); }
@@ -132,6 +137,8 @@ class Transform final : public Component {
     InvalidateWorld();
   }
   void InvalidateWorld();
+  // The world matrix anew, from the parent's.
+  void WorkOutWorld() const;
   // The world matrix's translation, worked out as the full product works it out.
   void WorkOutTranslation(const Mat4& parentWorld) const;
 
