@@ -248,24 +248,23 @@ void RenderSystem::TakeMoves() {
       File(r);  // the last one takes this slot
       continue;
     }
+    // Tested while it is at hand rather than in a pass of its own.
+    bool seen = false;
+    for (const ViewVolume& v : volumes_) {
+      if ((seen = v.SeesBounds(c.bounds))) break;
+    }
+    Tell(r, seen);
     ++i;
   }
 }
 
+void RenderSystem::Tell(Renderer& renderer, bool seen) {
+  if (seen != renderer.visible_) changes_.push_back({renderer.culling_.joinOrder, &renderer, seen});
+}
+
 void RenderSystem::Cull() {
-  changes_.clear();
-  auto tell = [this](Renderer& r, bool seen) {
-    if (seen != r.visible_) changes_.push_back({r.culling_.joinOrder, &r, seen});
-  };
   // What the grid does not tell is seen as it was, which is what its renderers were told.
-  grid_.Test(volumes_, tell);
-  for (Renderer* r : moving_) {
-    bool seen = false;
-    for (const ViewVolume& v : volumes_) {
-      if ((seen = v.SeesBounds(r->culling_.bounds))) break;
-    }
-    tell(*r, seen);
-  }
+  grid_.Test(volumes_, [this](Renderer& r, bool seen) { Tell(r, seen); });
 }
 
 void RenderSystem::Render() {
@@ -276,6 +275,7 @@ void RenderSystem::Render() {
   }
   volumes_.clear();
   for (const Camera* c : cameras_) volumes_.push_back(c->Volume());
+  changes_.clear();
   TakeMoves();
   Cull();
   // Told in the order the renderers joined. What a listener does may stop or change renderers

@@ -72,7 +72,8 @@ class RenderSystem final : public EngineModule {
   // leaving `changed` out of the count.
   void TellObjectsAbove(GameObject& from, bool visible, const Renderer* changed);
   void TellStopped();
-  // Bounds moved renderers anew and files the ones that settled.
+  // Bounds moved renderers anew, files the ones that settled and tests the others against
+  // the views.
   void TakeMoves();
   void Bound(Renderer& renderer);
   // For a renderer that keeps its bounds: whether its world placement was worked out anew
@@ -82,7 +83,10 @@ class RenderSystem final : public EngineModule {
   void Unfile(Renderer& renderer);
   void AddMoving(Renderer& renderer);
   void RemoveMoving(Renderer& renderer);
+  // Tests the filed renderers.
   void Cull();
+  // Notes a renderer whose visibility changes, to be told once every renderer was tested.
+  void Tell(Renderer& renderer, bool seen);
   void SetShown(Renderer& renderer, bool shown);
 
   struct Stopped {
