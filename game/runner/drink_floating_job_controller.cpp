@@ -1,5 +1,9 @@
 #include "game/runner/drink_floating_job_controller.h"
 
+#include <bit>
+#include <cstdint>
+#include <limits>
+
 #include "engine/core/math_util.h"
 #include "engine/core/portable_math.h"
 #include "engine/platform/job_system.h"
@@ -7,6 +11,23 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/type_builder.h"
 #include "engine/time/game_clock.h"
+
+namespace {
+
+// Every row of a level floats in unison, so the rows of a frame ask for the same sine: it is
+// worked out once (per thread: sessions may play side by side).
+float SineOfPhase(float phase) {
+  thread_local uint32_t lastPhase = std::bit_cast<uint32_t>(std::numeric_limits<float>::quiet_NaN());
+  thread_local float lastSine = std::numeric_limits<float>::quiet_NaN();
+  const uint32_t bits = std::bit_cast<uint32_t>(phase);
+  if (bits != lastPhase) {
+    lastSine = engine::Sin(phase);
+    lastPhase = bits;
+  }
+  return lastSine;
+}
+
+}  // namespace
 
 void MoveJob::Execute(int, engine::TransformAccess& drink) const {
   engine::Vec3 p = drink.LocalPosition();
@@ -25,7 +46,7 @@ void DrinkFloatingJobController::OnDisable() { trs.Clear(); }
 
 void DrinkFloatingJobController::Update() {
   const float t = static_cast<float>(Time().TimeSinceStart()) * 2.0f * engine::PI;
-  MoveJob job{yCenter + amplitude * engine::Sin(t * frequency)};
+  MoveJob job{yCenter + amplitude * SineOfPhase(t * frequency)};
   engine::JobSystem* jobs = GetServices().Find<engine::JobSystem>();
   static engine::JobSystem inlineJobs(0);  // without the module, the same job on this thread
   if (!jobs) jobs = &inlineJobs;
