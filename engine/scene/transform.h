@@ -143,19 +143,21 @@ class Transform final : public Component {
   void WorkOutTranslation(const Mat4& parentWorld) const;
 
   // What scans over many transforms read (versions, the chain of parents) comes first,
-  // the kept matrix last.
+  // the kept matrix last. Marking a subtree stale reads the flag, the watchers and the
+  // children of each transform below the move, which are together, so a leaf it reaches
+  // costs one place in memory.
   uint32_t version_ = 0;
   // A stale transform has only stale transforms below it, so marking stops at one. Relaxed
   // atomics: workers mark disjoint subtrees, and the job system's join orders them before
   // the next read.
   mutable std::atomic<bool> worldStale_{true};
+  mutable TransformWatcher* watchers_ = nullptr;
+  std::vector<Transform*> children_;
   Transform* parent_ = nullptr;
   Vec3 localPosition_;
   Quat localRotation_;
   Vec3 localScale_ = Vec3::One();
   std::optional<Vec3> eulerHint_;
-  std::vector<Transform*> children_;
-  mutable TransformWatcher* watchers_ = nullptr;
   // A move that only translates leaves the world matrix's other columns as they were, so
   // they are worked out again only when this transform's rotation, scale or parent changed
   // or its parent's columns did (`linearVersion_` grows each time they are). The parent's
