@@ -13,9 +13,9 @@
 // cells that stay wholly in view or out of every view from one step to the next are passed
 // over whole: their renderers keep what they were told. A filed renderer hears of its moves
 // from its transform (a watcher); one that moved is bounded every frame it moves and tested
-// on its own until it has been still for SETTLE_FRAMES render steps, and while it is, each
-// render step sees from its transform's world version whether it moved, so moves on many
-// threads of many moving renderers (floating drinks) tell nothing.
+// on its own until it has been still for SETTLE_FRAMES render steps. Meanwhile each render
+// step sees from its transform's world version whether it moved, so the moves of moving
+// renderers (floating drinks), on whichever thread, tell nothing.
 #pragma once
 
 #include <cstdint>
