@@ -17,12 +17,12 @@ namespace engine {
 RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> backend) : backend_(std::move(backend)) {}
 
 RenderSystem::~RenderSystem() {
-  auto leave = [](Renderer& r) {
-    if (r.culling_.keeps) r.GetTransform().RemoveWatcher(r.watch_);
+  // Only filed renderers watch their transforms.
+  for (Renderer* r : moving_) r->culling_.system = nullptr;
+  grid_.ForEach([](Renderer& r) {
+    r.GetTransform().RemoveWatcher(r.watch_);
     r.culling_.system = nullptr;
-  };
-  for (Renderer* r : moving_) leave(*r);
-  grid_.ForEach(leave);
+  });
 }
 
 void RenderSystem::Attach(Scene& scene) {
@@ -45,10 +45,9 @@ void RenderSystem::Add(Renderer& renderer) {
   c.system = this;
   c.joinOrder = joined_++;
   c.keeps = renderer.KeepsBoundsWhileStill();
-  // A newcomer is filed once it has been bounded, unless it moves by then.
+  // A newcomer is filed once it has been bounded, unless its bounds change by then.
   c.stillFrames = SETTLE_FRAMES;
   renderer.watch_.owner = &renderer;
-  if (c.keeps) renderer.GetTransform().AddWatcher(renderer.watch_);
   // Each of these lists holds a renderer once at most.
   const std::size_t renderers = moving_.size() + filed_ + 1;
   for (auto* list : {&moving_, &shown_, &queued_, &taken_}) KeepRoomFor(*list, renderers);
@@ -63,7 +62,6 @@ void RenderSystem::Add(Renderer& renderer) {
 void RenderSystem::Remove(Renderer& renderer) {
   Renderer::Culling& c = renderer.culling_;
   if (c.system != this) return;
-  if (c.keeps) renderer.GetTransform().RemoveWatcher(renderer.watch_);
   if (c.queued) {
     std::lock_guard lock(queueLock_);
     std::erase(queued_, &renderer);
@@ -107,9 +105,12 @@ void RenderSystem::File(Renderer& renderer) {
   RemoveMoving(renderer);
   grid_.Insert(renderer);
   ++filed_;
+  // Its matrix was worked out in this render step, so the transform's next move tells.
+  renderer.GetTransform().AddWatcher(renderer.watch_);
 }
 
 void RenderSystem::Unfile(Renderer& renderer) {
+  renderer.GetTransform().RemoveWatcher(renderer.watch_);
   grid_.Remove(renderer);
   --filed_;
 }
@@ -195,10 +196,19 @@ void RenderSystem::TellStopped() {
 
 void RenderSystem::Bound(Renderer& renderer) {
   Renderer::Culling& c = renderer.culling_;
-  // Worked out now, so the transform's next move tells again.
-  if (c.keeps) renderer.GetTransform().LocalToWorldMatrix();
+  if (c.keeps) {
+    const Transform& t = renderer.GetTransform();
+    t.LocalToWorldMatrix();
+    c.worldVersion = t.WorldVersion();
+  }
   c.bounds = renderer.WorldBounds();
   c.stale = false;
+}
+
+bool RenderSystem::MovedSinceBounded(const Renderer& renderer) {
+  const Transform& t = renderer.GetTransform();
+  t.LocalToWorldMatrix();
+  return t.WorldVersion() != renderer.culling_.worldVersion;
 }
 
 void RenderSystem::TakeMoves() {
@@ -206,9 +216,10 @@ void RenderSystem::TakeMoves() {
     std::lock_guard lock(queueLock_);
     taken_.swap(queued_);
   }
-  // Workers tell in no fixed order; the lists below are kept in one.
-  std::sort(taken_.begin(), taken_.end(),
-            [](const Renderer* a, const Renderer* b) { return a->culling_.joinOrder < b->culling_.joinOrder; });
+  // Workers tell in no fixed order; the lists below are kept in one. Moves told on one thread
+  // mostly come in it already.
+  auto joinedFirst = [](const Renderer* a, const Renderer* b) { return a->culling_.joinOrder < b->culling_.joinOrder; };
+  if (!std::is_sorted(taken_.begin(), taken_.end(), joinedFirst)) std::sort(taken_.begin(), taken_.end(), joinedFirst);
   for (Renderer* r : taken_) {
     Renderer::Culling& c = r->culling_;
     c.queued = false;
@@ -223,6 +234,11 @@ void RenderSystem::TakeMoves() {
   for (std::size_t i = 0; i < moving_.size();) {
     Renderer& r = *moving_[i];
     Renderer::Culling& c = r.culling_;
+    // A moving renderer is not told of its moves: it is looked at here every step anyway.
+    if (c.keeps && !c.stale && MovedSinceBounded(r)) {
+      c.stale = true;
+      c.stillFrames = 0;
+    }
     if (c.stale || !c.keeps) {
       Bound(r);
     } else {
@@ -232,24 +248,23 @@ void RenderSystem::TakeMoves() {
       File(r);  // the last one takes this slot
       continue;
     }
+    // Tested while it is at hand rather than in a pass of its own.
+    bool seen = false;
+    for (const ViewVolume& v : volumes_) {
+      if ((seen = v.SeesBounds(c.bounds))) break;
+    }
+    Tell(r, seen);
     ++i;
   }
 }
 
+void RenderSystem::Tell(Renderer& renderer, bool seen) {
+  if (seen != renderer.visible_) changes_.push_back({renderer.culling_.joinOrder, &renderer, seen});
+}
+
 void RenderSystem::Cull() {
-  changes_.clear();
-  auto tell = [this](Renderer& r, bool seen) {
-    if (seen != r.visible_) changes_.push_back({r.culling_.joinOrder, &r, seen});
-  };
   // What the grid does not tell is seen as it was, which is what its renderers were told.
-  grid_.Test(volumes_, tell);
-  for (Renderer* r : moving_) {
-    bool seen = false;
-    for (const ViewVolume& v : volumes_) {
-      if ((seen = v.SeesBounds(r->culling_.bounds))) break;
-    }
-    tell(*r, seen);
-  }
+  grid_.Test(volumes_, [this](Renderer& r, bool seen) { Tell(r, seen); });
 }
 
 void RenderSystem::Render() {
@@ -260,6 +275,7 @@ void RenderSystem::Render() {
   }
   volumes_.clear();
   for (const Camera* c : cameras_) volumes_.push_back(c->Volume());
+  changes_.clear();
   TakeMoves();
   Cull();
   // Told in the order the renderers joined. What a listener does may stop or change renderers

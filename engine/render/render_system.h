@@ -8,12 +8,14 @@
 // when the last leaves, so a component beside a model built of child renderers is told too.
 //
 // What does not move costs next to nothing: a renderer that keeps its bounds
-// (`Renderer::KeepsBoundsWhileStill`) is bounded when it joins and when its transform tells
-// it moved (also through a parent), and while it stays put it is filed in a grid
-// (visibility_grid.h), whose cells that stay wholly in view or out of every view from one
-// step to the next are passed over whole: their renderers keep what they were told. A
-// renderer that moved is bounded every frame it moves and tested on its own until it has
-// been still for SETTLE_FRAMES render steps.
+// (`Renderer::KeepsBoundsWhileStill`) is bounded when it joins and when it moved (also
+// through a parent), and while it stays put it is filed in a grid (visibility_grid.h), whose
+// cells that stay wholly in view or out of every view from one step to the next are passed
+// over whole: their renderers keep what they were told. A filed renderer hears of its moves
+// from its transform (a watcher); one that moved is bounded every frame it moves and tested
+// on its own until it has been still for SETTLE_FRAMES render steps. Meanwhile each render
+// step sees from its transform's world version whether it moved, so the moves of moving
+// renderers (floating drinks), on whichever thread, tell nothing.
 #pragma once
 
 #include <cstdint>
@@ -70,14 +72,21 @@ class RenderSystem final : public EngineModule {
   // leaving `changed` out of the count.
   void TellObjectsAbove(GameObject& from, bool visible, const Renderer* changed);
   void TellStopped();
-  // Bounds moved renderers anew and files the ones that settled.
+  // Bounds moved renderers anew, files the ones that settled and tests the others against
+  // the views.
   void TakeMoves();
   void Bound(Renderer& renderer);
+  // For a renderer that keeps its bounds: whether its world placement was worked out anew
+  // (so it or a parent moved) since it was last bounded.
+  static bool MovedSinceBounded(const Renderer& renderer);
   void File(Renderer& renderer);
   void Unfile(Renderer& renderer);
   void AddMoving(Renderer& renderer);
   void RemoveMoving(Renderer& renderer);
+  // Tests the filed renderers.
   void Cull();
+  // Notes a renderer whose visibility changes, to be told once every renderer was tested.
+  void Tell(Renderer& renderer, bool seen);
   void SetShown(Renderer& renderer, bool shown);
 
   struct Stopped {

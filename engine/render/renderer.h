@@ -52,7 +52,8 @@ class Renderer : public Component {
   friend class RenderSystem;
   friend class VisibilityGrid;
 
-  // Hears the transform move and tells the render system, from whichever thread moved it.
+  // Hears the transform move and tells the render system, from whichever thread moved it,
+  // while the renderer is filed by place.
   struct MoveWatch final : TransformWatcher {
     void WorldPlacementChanged() override;
     Renderer* owner = nullptr;
@@ -64,6 +65,7 @@ class Renderer : public Component {
     Bounds bounds;            // in the world, as of the last time it was bounded
     uint64_t joinOrder = 0;   // the order renderers joined in, for telling them in that order
     uint32_t stillFrames = 0;
+    uint32_t worldVersion = 0;      // of its transform's matrix, as of the last time it was bounded
     uint32_t movingSlot = NO_SLOT;  // in the render system's list of renderers bounded every frame
     uint32_t shownSlot = NO_SLOT;   // in its list of renderers seen
     bool keeps = false;       // KeepsBoundsWhileStill, as it was on joining

@@ -67,34 +67,32 @@ void Transform::WorkOutTranslation(const Mat4& parentWorld) const {
   }
 }
 
-const Mat4& Transform::LocalToWorldMatrix() const {
-  if (worldStale_.load(std::memory_order_relaxed)) {
-    if (!parent_) {
-      if (linearStale_) {
-        world_ = Mat4::TRS(localPosition_, localRotation_, localScale_);
-        ++linearVersion_;
-        linearStale_ = false;
-      } else {
-        world_.At(0, 3) = localPosition_.x;
-        world_.At(1, 3) = localPosition_.y;
-        world_.At(2, 3) = localPosition_.z;
-      }
+void Transform::WorkOutWorld() const {
+  if (!parent_) {
+    if (linearStale_) {
+      world_ = Mat4::TRS(localPosition_, localRotation_, localScale_);
+      ++linearVersion_;
+      linearStale_ = false;
     } else {
-      const Mat4& parentWorld = parent_->LocalToWorldMatrix();
-      // A translation beyond a float's range would reach them as infinity times zero.
-      const bool finite = std::isfinite(parentWorld.At(0, 3) + parentWorld.At(1, 3) + parentWorld.At(2, 3));
-      if (linearStale_ || parent_->linearVersion_ != parentLinearSeen_ || !finite) {
-        world_ = parentWorld * Mat4::TRS(localPosition_, localRotation_, localScale_);
-        ++linearVersion_;
-        parentLinearSeen_ = parent_->linearVersion_;
-        linearStale_ = false;
-      } else {
-        WorkOutTranslation(parentWorld);
-      }
+      world_.At(0, 3) = localPosition_.x;
+      world_.At(1, 3) = localPosition_.y;
+      world_.At(2, 3) = localPosition_.z;
     }
-    worldStale_.store(false, std::memory_order_relaxed);
+  } else {
+    const Mat4& parentWorld = parent_->LocalToWorldMatrix();
+    // A translation beyond a float's range would reach them as infinity times zero.
+    const bool finite = std::isfinite(parentWorld.At(0, 3) + parentWorld.At(1, 3) + parentWorld.At(2, 3));
+    if (linearStale_ || parent_->linearVersion_ != parentLinearSeen_ || !finite) {
+      world_ = parentWorld * Mat4::TRS(localPosition_, localRotation_, localScale_);
+      ++linearVersion_;
+      parentLinearSeen_ = parent_->linearVersion_;
+      linearStale_ = false;
+    } else {
+      WorkOutTranslation(parentWorld);
+    }
   }
-  return world_;
+  ++worldVersion_;
+  worldStale_.store(false, std::memory_order_relaxed);
 }
 
 Vec3 Transform::Position() const {

@@ -77,7 +77,12 @@ class Transform final : public Component {
   Vec3 Right() const { return Rotation() * Vec3::Right(); }
   Vec3 Up() const { return Rotation() * Vec3::Up(); }
 
-  const Mat4& LocalToWorldMatrix() const;
+  const Mat4& LocalToWorldMatrix() const {
+    // Inline for the kept matrix: the per-frame passes ask it of every transform they visit,
+    // most of them not moved.
+    if (worldStale_.load(std::memory_order_relaxed)) WorkOutWorld();
+    return world_;
+  }
   Mat4 WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
   Vec3 TransformPoint(Vec3 local) const { return LocalToWorldMatrix().MultiplyPoint(local); }
   Vec3 InverseTransformPoint(Vec3 world) const { return WorldToLocalMatrix().MultiplyPoint(world); }
@@ -96,6 +101,10 @@ class Transform final : public Component {
   // Grows each time the world matrix's rotation and scale are worked out anew (below): while
   // it stays, Rotation() and LossyScale() give what they gave, and only the position moved.
   uint32_t LinearVersion() const { return linearVersion_; }
+  // Grows each time the world matrix is worked out anew, which is after every move of this
+  // transform or one above it (by whoever asks first): a reader that works the matrix out and
+  // finds the version it saw last knows nothing moved since, without watching.
+  uint32_t WorldVersion() const { return worldVersion_; }
   // Main thread only, while no job runs. A watcher leaves before it or the transform goes.
   void AddWatcher(TransformWatcher& watcher) const;
   void RemoveWatcher(TransformWatcher& watcher) const;
@@ -128,34 +137,37 @@ class Transform final : public Component {
     InvalidateWorld();
   }
   void InvalidateWorld();
+  // The world matrix anew, from the parent's.
+  void WorkOutWorld() const;
   // The world matrix's translation, worked out as the full product works it out.
   void WorkOutTranslation(const Mat4& parentWorld) const;
 
-  // Laid out by what a frame reads together, since a level moves thousands of transforms a
-  // frame and each line of one read is a miss once they outgrow the cache: a move and its
-  // marking of the subtree read the first group alone, working the world matrix out the
-  // second and the matrix, and the Euler hint comes last.
+  // What scans over many transforms read (versions, the chain of parents) comes first,
+  // the kept matrix last. Marking a subtree stale reads the flag, the watchers and the
+  // children of each transform below the move, which are together, so a leaf it reaches
+  // costs one place in memory.
   uint32_t version_ = 0;
   // A stale transform has only stale transforms below it, so marking stops at one. Relaxed
   // atomics: workers mark disjoint subtrees, and the job system's join orders them before
   // the next read.
   mutable std::atomic<bool> worldStale_{true};
-  Transform* parent_ = nullptr;
   mutable TransformWatcher* watchers_ = nullptr;
   std::vector<Transform*> children_;
+  Transform* parent_ = nullptr;
   Vec3 localPosition_;
   Quat localRotation_;
   Vec3 localScale_ = Vec3::One();
+  std::optional<Vec3> eulerHint_;
   // A move that only translates leaves the world matrix's other columns as they were, so
   // they are worked out again only when this transform's rotation, scale or parent changed
   // or its parent's columns did (`linearVersion_` grows each time they are). The parent's
   // translation reaches them only times zero, added to a sum that starts at +0 and so is
   // never -0: the result is the full product's to the bit.
   mutable uint32_t linearVersion_ = 0;
+  mutable uint32_t worldVersion_ = 0;
   mutable uint32_t parentLinearSeen_ = 0;
   mutable bool linearStale_ = true;
   mutable Mat4 world_;
-  std::optional<Vec3> eulerHint_;
 };
 
 }  // namespace engine

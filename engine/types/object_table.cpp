@@ -1,25 +1,24 @@
 #include "engine/types/object_table.h"
 
+#include <algorithm>
 #include <cassert>
-#include <cstdint>
-#include <vector>
 
 #include "engine/core/keep_room.h"
 
 namespace engine::object_table {
 
-namespace {
+namespace internal {
 
-struct Slot {
-  Object* object = nullptr;
-  uint32_t generation = 1;
-};
+constinit std::vector<Slot> slots;
+
+}  // namespace internal
+
+namespace {
 
 // One thread at a time makes, destroys and resolves objects: the main thread; the session's
 // loader while the main thread opens the window (which makes none); job workers only read,
 // while the main thread waits for them.
 struct HandleTable {
-  std::vector<Slot> slots = std::vector<Slot>(1);  // slot 0 stays empty: the null handle
   std::vector<uint32_t> freeList;
   std::size_t live = 0;
 };
@@ -33,25 +32,27 @@ HandleTable& Table() {
 
 ObjectHandle Add(Object& object) {
   HandleTable& t = Table();
+  std::vector<internal::Slot>& slots = internal::slots;
+  if (slots.empty()) slots.emplace_back();  // slot 0 stays empty: the null handle
   uint32_t index;
   if (!t.freeList.empty()) {
     index = t.freeList.back();
     t.freeList.pop_back();
   } else {
-    index = static_cast<uint32_t>(t.slots.size());
-    t.slots.emplace_back();
+    index = static_cast<uint32_t>(slots.size());
+    slots.emplace_back();
     // Every slot may come to be free at once: objects made at a level's load are destroyed
     // in play without growing the list.
-    KeepRoomFor(t.freeList, t.slots.size());
+    KeepRoomFor(t.freeList, slots.size());
   }
-  t.slots[index].object = &object;
+  slots[index].object = &object;
   ++t.live;
-  return {index, t.slots[index].generation};
+  return {index, slots[index].generation};
 }
 
 void Remove(ObjectHandle handle, [[maybe_unused]] const Object& object) {
   HandleTable& t = Table();
-  Slot& slot = t.slots[handle.index];
+  internal::Slot& slot = internal::slots[handle.index];
   assert(slot.object == &object);
   slot.object = nullptr;
   ++slot.generation;
@@ -59,16 +60,8 @@ void Remove(ObjectHandle handle, [[maybe_unused]] const Object& object) {
   --t.live;
 }
 
-Object* Resolve(ObjectHandle handle) {
-  if (handle.index == 0) return nullptr;
-  const HandleTable& t = Table();
-  if (handle.index >= t.slots.size()) return nullptr;
-  const Slot& slot = t.slots[handle.index];
-  return slot.generation == handle.generation ? slot.object : nullptr;
-}
-
 std::size_t LiveCount() { return Table().live; }
 
-std::size_t Capacity() { return Table().slots.size(); }
+std::size_t Capacity() { return std::max<std::size_t>(internal::slots.size(), 1); }
 
 }  // namespace engine::object_table

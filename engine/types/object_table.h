@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 #include "engine/types/object_handle.h"
 
@@ -14,12 +16,30 @@ class Object;
 
 namespace object_table {
 
+namespace internal {
+
+struct Slot {
+  Object* object = nullptr;
+  uint32_t generation = 1;
+};
+// Read inline by Resolve: every Ref read goes through it, many times a frame. Constant
+// initialised (empty until the first object, which also takes slot 0, the null handle's), so
+// objects made while the program starts find it ready.
+extern std::vector<Slot> slots;
+
+}  // namespace internal
+
 // A slot for a new object.
 ObjectHandle Add(Object& object);
 // Frees the slot of an object being destroyed.
 void Remove(ObjectHandle handle, const Object& object);
 // The live object behind a handle, or nullptr once it has been destroyed.
-Object* Resolve(ObjectHandle handle);
+inline Object* Resolve(ObjectHandle handle) {
+  // The null handle's slot never holds an object.
+  if (handle.index >= internal::slots.size()) return nullptr;
+  const internal::Slot& slot = internal::slots[handle.index];
+  return slot.generation == handle.generation ? slot.object : nullptr;
+}
 // Number of live objects, for leak checks in tests.
 std::size_t LiveCount();
 // One more than the largest handle index in use: tables keyed by handle index fit in it.

@@ -138,6 +138,48 @@ TEST_F(TransformTest, EveryWayOfMovingATransformChangesItsVersionAndReadingDoesN
   EXPECT_EQ(t.Version(), before);
 }
 
+// Readers that do not watch (the render system's moving renderers) compare world versions:
+// one must grow with the first working out after any change that reaches the matrix, whoever
+// asks for it, and with nothing else.
+TEST_F(TransformTest, TheWorldVersionGrowsOnceAfterEveryChangeThatReachesTheMatrix) {
+  Transform& top = scene.CreateObject("top").GetTransform();
+  Transform& middle = scene.CreateObject("middle", &top).GetTransform();
+  Transform& leaf = scene.CreateObject("leaf", &middle).GetTransform();
+  Transform& sibling = scene.CreateObject("sibling", &middle).GetTransform();
+  Transform& elsewhere = Parent();
+  struct Change {
+    const char* name;
+    std::function<void()> apply;
+    bool reachesTheLeaf;
+  };
+  const std::vector<Change> changes = {
+      {"the leaf moves", [&] { leaf.SetLocalPosition({0, 0, 1}); }, true},
+      {"the top moves", [&] { top.SetLocalPosition({5, 0, 0}); }, true},
+      {"the top turns", [&] { top.SetLocalRotation(Quat::Euler(0, 90, 0)); }, true},
+      {"the middle grows", [&] { middle.SetLocalScale({2, 2, 2}); }, true},
+      {"the middle moves and its world placement is read", [&] {
+         middle.SetLocalPosition({0, 1, 0});
+         (void)middle.LocalToWorldMatrix();
+       }, true},
+      {"the middle moves under another parent", [&] { middle.SetParent(&elsewhere, false); }, true},
+      {"a sibling moves", [&] { sibling.SetLocalPosition({3, 0, 0}); }, false},
+      {"the old parent moves", [&] { top.SetLocalPosition({0, 0, 9}); }, false},
+      {"nothing", [] {}, false},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    (void)leaf.LocalToWorldMatrix();
+    const uint32_t before = leaf.WorldVersion();
+    change.apply();
+    (void)leaf.LocalToWorldMatrix();
+    const uint32_t after = leaf.WorldVersion();
+    EXPECT_EQ(after != before, change.reachesTheLeaf);
+    (void)leaf.Position();
+    (void)leaf.LocalToWorldMatrix();
+    EXPECT_EQ(leaf.WorldVersion(), after) << "reading again";
+  }
+}
+
 // The world matrix is kept between reads: every change above a transform, by any route, must
 // reach the matrices below it, also where a stale one was already read or marked.
 TEST_F(TransformTest, AKeptWorldPlacementFollowsEveryChangeAboveIt) {

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/camera/camera.h"
 #include "engine/camera/camera_system.h"
+#include "engine/core/portable_math.h"
 #include "engine/frame/frame_driver.h"
 #include "engine/platform/job_system.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
+#include "engine/time/game_clock.h"
 #include "game/runner/drink_floating_job_controller.h"
 #include "game/runner/floating_object.h"
 #include "game/runner/light_rotator.h"
@@ -96,6 +99,37 @@ TEST(DrinkFloatingJobControllerTest, FloatsEveryDrinkInPhaseWithOneJob) {
     EXPECT_EQ(drinks[7]->LocalPosition().x, 7.0f);
     driver.Step(1.0f);  // 1.5 s: the bottom
     EXPECT_NEAR(drinks[0]->LocalPosition().y, 0.26f, 1e-5f);
+  }
+}
+
+// Rows with settings of their own float by their own settings, frame after frame, as each
+// worked out alone would.
+TEST(DrinkFloatingJobControllerTest, RowsOfOtherSettingsFloatByTheirOwn) {
+  engine::FrameDriver driver;
+  engine::Scene& scene = driver.GetScene();
+  struct Row {
+    float amplitude, frequency, yCenter;
+    engine::Transform* drink = nullptr;
+  };
+  std::vector<Row> rows = {{0.04f, 0.5f, 0.3f}, {0.04f, 0.5f, 0.3f}, {0.2f, 1.5f, 1.0f}, {0.04f, 0.7f, 0.3f}};
+  for (Row& r : rows) {
+    engine::GameObject& row = scene.CreateObject("row");
+    row.SetActive(false);
+    auto& controller = row.AddComponent<DrinkFloatingJobController>();
+    controller.amplitude = r.amplitude;
+    controller.frequency = r.frequency;
+    controller.yCenter = r.yCenter;
+    engine::GameObject& slot = scene.CreateObject("slot", &row.GetTransform());
+    r.drink = &scene.CreateObject("drink", &slot.GetTransform()).GetTransform();
+    row.SetActive(true);
+  }
+  for (int frame = 0; frame < 5; ++frame) {
+    driver.Step(0.13f);
+    const float t = static_cast<float>(scene.Clock().TimeSinceStart()) * 2.0f * engine::PI;
+    for (const Row& r : rows) {
+      ASSERT_EQ(r.drink->LocalPosition().y, r.yCenter + r.amplitude * engine::Sin(t * r.frequency))
+          << "frame " << frame << ", frequency " << r.frequency;
+    }
   }
 }
 
