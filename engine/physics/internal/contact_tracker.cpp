@@ -43,6 +43,9 @@ bool PairThenFound(const T& x, const T& y) {
 void ContactTracker::KeepRoomForColliders(std::size_t colliders) {
   KeepRoomFor(previous_, colliders);
   KeepRoomFor(current_, colliders);
+  // What a step finds before it is merged into one entry a pair.
+  KeepRoomFor(found_, colliders);
+  KeepRoomFor(order_, colliders);
   // An event for each pair of the last step and of this one at most.
   KeepRoomFor(events_, 2 * colliders);
 }

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "bench/support/alloc_counter.h"
 #include "physics_fixture.h"
 
 using engine::GameObject;
@@ -240,6 +241,32 @@ TEST_F(TriggerTest, TheAttachedBodyIsTheNearestEnabledOneAboveOrNone) {
   armBody.SetEnabled(false);
   EXPECT_EQ(handBox.AttachedRigidbody(), &rootBody);
   EXPECT_EQ(looseBox.AttachedRigidbody(), nullptr);
+}
+
+// Counts the triggers it enters, without the heap.
+class EntryCounter : public engine::Component {
+ public:
+  int entries = 0;
+  void OnTriggerEnter(engine::Collider&, engine::Collider&) override { ++entries; }
+};
+
+// The contact lists keep room for every collider in the world as it joins, so the first step
+// where many triggers hold the runner at once (a crowd of drinks) takes nothing from the heap.
+TEST_F(TriggerTest, TheFirstStepAmongManyTriggersAllocatesNothing) {
+  for (int i = 0; i < 2; ++i) Box(Object("single", {0, 1, 10.0f + 5.0f * static_cast<float>(i)}), {1, 1, 1}, true);
+  for (int i = 0; i < 16; ++i) Box(Object("crowd", {0.05f * static_cast<float>(i), 1, 40}), {1, 1, 1}, true);
+  GameObject& runner = Object("runner", {0, 0, 0});
+  Body(runner, /*kinematic=*/true);
+  runner.AddComponent<engine::CapsuleCollider>().SetCenter({0, 1, 0});
+  runner.AddComponent<Mover>();
+  auto& counter = runner.AddComponent<EntryCounter>();
+  driver.Run(150, FRAME);  // through the single triggers, one at a time, to z = 25
+  ASSERT_EQ(counter.entries, 2);
+  runner.GetTransform().SetPosition({0, 0, 40});
+  bench::AllocationScope scope;
+  driver.Run(3, FRAME);  // the crowd's pairs are found in the first, their points in the next
+  EXPECT_EQ(scope.Count(), 0u);
+  EXPECT_EQ(counter.entries, 2 + 16);
 }
 
 }  // namespace
