@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <vector>
 
 #include "engine/core/keep_room.h"
 
@@ -9,7 +10,7 @@ namespace engine::object_table {
 
 namespace internal {
 
-constinit std::vector<Slot> slots;
+constinit SlotView slots;
 
 }  // namespace internal
 
@@ -19,6 +20,7 @@ namespace {
 // loader while the main thread opens the window (which makes none); job workers only read,
 // while the main thread waits for them.
 struct HandleTable {
+  std::vector<internal::Slot> slots;  // seen through internal::slots
   std::vector<uint32_t> freeList;
   std::size_t live = 0;
 };
@@ -32,7 +34,7 @@ HandleTable& Table() {
 
 ObjectHandle Add(Object& object) {
   HandleTable& t = Table();
-  std::vector<internal::Slot>& slots = internal::slots;
+  std::vector<internal::Slot>& slots = t.slots;
   if (slots.empty()) slots.emplace_back();  // slot 0 stays empty: the null handle
   uint32_t index;
   if (!t.freeList.empty()) {
@@ -44,6 +46,7 @@ ObjectHandle Add(Object& object) {
     // Every slot may come to be free at once: objects made at a level's load are destroyed
     // in play without growing the list.
     KeepRoomFor(t.freeList, slots.size());
+    internal::slots = {slots.data(), slots.size()};
   }
   slots[index].object = &object;
   ++t.live;
@@ -52,7 +55,7 @@ ObjectHandle Add(Object& object) {
 
 void Remove(ObjectHandle handle, [[maybe_unused]] const Object& object) {
   HandleTable& t = Table();
-  internal::Slot& slot = internal::slots[handle.index];
+  internal::Slot& slot = t.slots[handle.index];
   assert(slot.object == &object);
   slot.object = nullptr;
   ++slot.generation;
@@ -62,6 +65,6 @@ void Remove(ObjectHandle handle, [[maybe_unused]] const Object& object) {
 
 std::size_t LiveCount() { return Table().live; }
 
-std::size_t Capacity() { return std::max<std::size_t>(internal::slots.size(), 1); }
+std::size_t Capacity() { return std::max<std::size_t>(internal::slots.size, 1); }
 
 }  // namespace engine::object_table

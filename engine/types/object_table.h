@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "engine/types/object_handle.h"
 
@@ -22,10 +21,16 @@ struct Slot {
   Object* object = nullptr;
   uint32_t generation = 1;
 };
-// Read inline by Resolve: every Ref read goes through it, many times a frame. Constant
-// initialised (empty until the first object, which also takes slot 0, the null handle's), so
-// objects made while the program starts find it ready.
-extern std::vector<Slot> slots;
+// The slots as Resolve reads them inline: every Ref read goes through it, many times a frame.
+// A plain pointer and size, constant initialised on every standard library (a vector's is
+// not on all of them), so objects made while the program starts find it ready; the table
+// behind it updates it whenever its slots move (empty until the first object, which also
+// takes slot 0, the null handle's).
+struct SlotView {
+  Slot* data = nullptr;
+  std::size_t size = 0;
+};
+extern SlotView slots;
 
 }  // namespace internal
 
@@ -36,8 +41,8 @@ void Remove(ObjectHandle handle, const Object& object);
 // The live object behind a handle, or nullptr once it has been destroyed.
 inline Object* Resolve(ObjectHandle handle) {
   // The null handle's slot never holds an object.
-  if (handle.index >= internal::slots.size()) return nullptr;
-  const internal::Slot& slot = internal::slots[handle.index];
+  if (handle.index >= internal::slots.size) return nullptr;
+  const internal::Slot& slot = internal::slots.data[handle.index];
   return slot.generation == handle.generation ? slot.object : nullptr;
 }
 // Number of live objects, for leak checks in tests.
