@@ -17,8 +17,7 @@ void Transform::SetLocalRotation(Quat r) {
   }
   localRotation_ = r;
   eulerHint_.reset();
-  linearStale_ = true;
-  Moved();
+  Reshaped();
 }
 
 Vec3 Transform::LocalEulerAngles() const { return eulerHint_ ? *eulerHint_ : localRotation_.EulerAngles(); }
@@ -30,8 +29,7 @@ void Transform::SetLocalEulerAngles(Vec3 degrees) {
   }
   localRotation_ = Quat::Euler(degrees);
   eulerHint_ = degrees;
-  linearStale_ = true;
-  Moved();
+  Reshaped();
 }
 
 void Transform::InvalidateWorld() {
@@ -152,8 +150,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   bool wasRoot = parent_ == nullptr;
   DetachFromParent();
   parent_ = parent;
-  linearStale_ = true;
-  Moved();
+  Reshaped();
   if (parent) parent->children_.push_back(this);
   scene.OnParentChanged(object, wasRoot);
   if (worldPositionStays) {

@@ -55,8 +55,7 @@ class Transform final : public Component {
       return;
     }
     localScale_ = s;
-    linearStale_ = true;
-    Moved();
+    Reshaped();
   }
   // Euler angles in degrees; the designer's own values are kept for as long as nothing sets
   // the rotation another way, so data files read back exactly as written.
@@ -135,6 +134,12 @@ class Transform final : public Component {
   void Moved() {
     ++version_;
     InvalidateWorld();
+  }
+  // A change of the rotation, the scale or the parent: the world matrix's rotation and scale
+  // columns are worked out anew too, not only its translation.
+  void Reshaped() {
+    linearStale_ = true;
+    Moved();
   }
   void InvalidateWorld();
   // The world matrix anew, from the parent's.

@@ -20,7 +20,9 @@ namespace {
 // loader while the main thread opens the window (which makes none); job workers only read,
 // while the main thread waits for them.
 struct HandleTable {
-  std::vector<internal::Slot> slots;  // seen through internal::slots
+  // Seen through internal::slots from the first object's slot on; slot 0 stays empty: the
+  // null handle's.
+  std::vector<internal::Slot> slots = std::vector<internal::Slot>(1);
   std::vector<uint32_t> freeList;
   std::size_t live = 0;
 };
@@ -35,7 +37,6 @@ HandleTable& Table() {
 ObjectHandle Add(Object& object) {
   HandleTable& t = Table();
   std::vector<internal::Slot>& slots = t.slots;
-  if (slots.empty()) slots.emplace_back();  // slot 0 stays empty: the null handle
   uint32_t index;
   if (!t.freeList.empty()) {
     index = t.freeList.back();
