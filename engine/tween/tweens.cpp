@@ -66,7 +66,7 @@ Tweens::~Tweens() {
     for (std::size_t i = 0; i < CHUNK_SIZE; ++i) {
       State state = chunk->core[i].state;
       if (state != State::Free && state != State::Dead && chunk->extra[i].destroyAccess) {
-        chunk->extra[i].destroyAccess(chunk->core[i].access);
+        chunk->extra[i].destroyAccess(chunk->core[i].setter, chunk->extra[i].access);
       }
     }
   }
@@ -86,7 +86,7 @@ void Tweens::Grow() {
 Tweens::Core* Tweens::Live(uint32_t index, uint32_t generation) {
   if (index >= PoolSize()) return nullptr;
   Core& c = C(index);
-  if (c.generation != generation || c.state == State::Free || c.state == State::Dead) return nullptr;
+  if (X(index).generation != generation || c.state == State::Free || c.state == State::Dead) return nullptr;
   return &c;
 }
 
@@ -119,9 +119,9 @@ void Tweens::MarkDead(uint32_t index) {
   Core& c = C(index);
   Extra& x = X(index);
   c.state = State::Dead;
-  ++c.generation;
+  ++x.generation;
   compact_ = true;
-  if (x.destroyAccess) x.destroyAccess(c.access);
+  if (x.destroyAccess) x.destroyAccess(c.setter, x.access);
   x.destroyAccess = nullptr;
   x.onComplete.Reset();
   for (uint32_t s = x.firstStep; s != NONE; s = X(s).nextStep) {
@@ -180,12 +180,12 @@ Tween Tweens::ShakePosition(Transform& transform, float duration, Vec3 strength,
   x.snapping = snapping;
   x.fadeOut = fadeOut;
   x.rng.Seed(rng_.NextU32() | (uint64_t{rng_.NextU32()} << 32));
-  return Tween(this, index, c.generation);
+  return Tween(this, index, x.generation);
 }
 
 Sequence Tweens::CreateSequence() {
   uint32_t index = NewRecord(KIND_SEQUENCE, 0.0f);
-  return Sequence(this, index, C(index).generation);
+  return Sequence(this, index, X(index).generation);
 }
 
 // --- Advancing -------------------------------------------------------------------------
@@ -195,8 +195,8 @@ void Tweens::Begin(uint32_t index) {
   Extra& x = X(index);
   c.flags |= FLAG_STARTED;
   switch (c.kind) {
-    case KIND_FLOAT: x.get(c.access, &c.from); break;
-    case KIND_COLOUR: x.get(c.access, &x.colourFrom); break;
+    case KIND_FLOAT: x.get(x.access, &c.from); break;
+    case KIND_COLOUR: x.get(x.access, &x.colourFrom); break;
     case KIND_SHAKE:
       if (auto* t = static_cast<Transform*>(Object::Resolve(x.shaken))) x.origin = t->LocalPosition();
       x.move = 0;
@@ -247,7 +247,7 @@ void Tweens::Apply(uint32_t index, float t) {
   switch (c.kind) {
     case KIND_FLOAT: {
       float v = c.from + (c.to - c.from) * Evaluate(c.ease, t);
-      c.set(c.access, &v);
+      c.set(c.setter, &v);
       break;
     }
     case KIND_COLOUR: {
@@ -255,7 +255,7 @@ void Tweens::Apply(uint32_t index, float t) {
       float e = Evaluate(c.ease, t);
       Rgba v{x.colourFrom.r + (x.colourTo.r - x.colourFrom.r) * e, x.colourFrom.g + (x.colourTo.g - x.colourFrom.g) * e,
              x.colourFrom.b + (x.colourTo.b - x.colourFrom.b) * e, x.colourFrom.a + (x.colourTo.a - x.colourFrom.a) * e};
-      c.set(c.access, &v);
+      c.set(c.setter, &v);
       break;
     }
     case KIND_SHAKE: ApplyShake(index, t); break;
@@ -316,7 +316,7 @@ void Tweens::AfterRoutines() {
     if (c.kind == KIND_FLOAT && (c.flags & FLAG_STARTED) && c.elapsed + step < c.duration) {
       c.elapsed += step;
       float v = c.from + (c.to - c.from) * Evaluate(c.ease, c.elapsed / c.duration);
-      c.set(c.access, &v);
+      c.set(c.setter, &v);
       continue;
     }
     float leftover = 0.0f;

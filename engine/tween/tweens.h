@@ -96,13 +96,13 @@ class Tweens final : public EngineModule {
   Tween To(G getter, S setter, float endValue, float duration) {
     uint32_t index = StartAccess<float>(KIND_FLOAT, std::move(getter), std::move(setter), duration);
     C(index).to = endValue;
-    return Tween(this, index, C(index).generation);
+    return Tween(this, index, X(index).generation);
   }
   template <class G, class S>
   Tween ToColour(G getter, S setter, Rgba endValue, float duration) {
     uint32_t index = StartAccess<Rgba>(KIND_COLOUR, std::move(getter), std::move(setter), duration);
     X(index).colourTo = endValue;
-    return Tween(this, index, C(index).generation);
+    return Tween(this, index, X(index).generation);
   }
   // Shakes the transform's local position about where it is when the shake begins: `vibrato`
   // moves per second, each up to `strength` on its axis, each turned away from the one before
@@ -131,6 +131,7 @@ class Tweens final : public EngineModule {
 
   static constexpr uint32_t NONE = UINT32_MAX;
   static constexpr std::size_t CHUNK_SIZE = 1024;
+  static constexpr std::size_t SETTER_CAPACITY = 8;
   static constexpr std::size_t ACCESS_CAPACITY = 32;
 
   static constexpr uint8_t KIND_FLOAT = 0;
@@ -144,11 +145,14 @@ class Tweens final : public EngineModule {
   static constexpr uint8_t FLAG_REAL_TIME = 2;
   static constexpr uint8_t FLAG_HAS_TARGET = 4;
 
-  // What the advance of a float tween reads, one cache line per tween; the pool keeps these
-  // side by side so a frame streams through them.
-  struct alignas(64) Core {
-    void (*set)(void* access, const void* value) = nullptr;
-    alignas(8) unsigned char access[ACCESS_CAPACITY];
+  // What the advance of a running float tween reads and writes, and nothing more: a frame
+  // streams these records (with the active list and the values written), so every byte here
+  // is paid on every running tween every frame. The rest is in Extra.
+  struct Core {
+    void (*set)(void* setter, const void* value) = nullptr;
+    // The setter itself when it fits (a captured pointer or handle), else a pointer to it in
+    // Extra::access, so the call never needs to know which.
+    alignas(8) unsigned char setter[SETTER_CAPACITY];
     float elapsed = 0.0f;
     float duration = 0.0f;
     float from = 0.0f;
@@ -157,14 +161,17 @@ class Tweens final : public EngineModule {
     Ease ease = DEFAULT_EASE;
     State state = State::Free;
     uint8_t flags = 0;
-    uint32_t generation = 1;
   };
-  static_assert(sizeof(Core) == 64, "a tween's hot fields must fill one cache line");
+  static_assert(sizeof(Core) <= 40, "a tween's hot record grew: each byte is read for every tween every frame");
 
-  // The rest of a tween, touched when it starts, ends, or is not a plain float tween.
+  // The rest of a tween, touched when it starts, ends, is looked up by handle, or is not a
+  // plain float tween.
   struct Extra {
+    uint32_t generation = 1;
     void (*get)(void* access, void* value) = nullptr;
-    void (*destroyAccess)(void* access) = nullptr;
+    void (*destroyAccess)(void* setter, void* access) = nullptr;
+    // The getter, and the setter when it does not fit in Core::setter.
+    alignas(8) unsigned char access[ACCESS_CAPACITY];
     bool owned = false;  // a step of a sequence
     ObjectHandle target;
     TweenCallback onComplete;
@@ -198,24 +205,40 @@ class Tweens final : public EngineModule {
   // A new tween of a value of type V read by `getter` and written by `setter`.
   template <class V, class G, class S>
   uint32_t StartAccess(uint8_t kind, G&& getter, S&& setter, float duration) {
-    static_assert(std::is_invocable_r_v<V, G&>, "getter must return the value");
-    static_assert(std::is_invocable_v<S&, V>, "setter must take the value");
-    struct Pair {
-      std::decay_t<G> get;
-      std::decay_t<S> set;
-    };
-    static_assert(sizeof(Pair) <= ACCESS_CAPACITY, "getter and setter capture too much for a tween: capture less");
-    static_assert(alignof(Pair) <= 8, "getter and setter over-aligned for a tween");
+    using Get = std::decay_t<G>;
+    using Set = std::decay_t<S>;
+    static_assert(std::is_invocable_r_v<V, Get&>, "getter must return the value");
+    static_assert(std::is_invocable_v<Set&, V>, "setter must take the value");
     uint32_t index = NewRecord(kind, duration);
     Core& c = C(index);
     Extra& x = X(index);
-    ::new (static_cast<void*>(c.access)) Pair{std::forward<G>(getter), std::forward<S>(setter)};
-    x.get = [](void* a, void* value) { *static_cast<V*>(value) = static_cast<Pair*>(a)->get(); };
-    c.set = [](void* a, const void* value) { static_cast<Pair*>(a)->set(*static_cast<const V*>(value)); };
-    if constexpr (std::is_trivially_destructible_v<Pair>) {
-      x.destroyAccess = nullptr;
+    if constexpr (sizeof(Set) <= SETTER_CAPACITY && alignof(Set) <= 8) {
+      static_assert(sizeof(Get) <= ACCESS_CAPACITY, "getter captures too much for a tween: capture less");
+      static_assert(alignof(Get) <= 8, "getter over-aligned for a tween");
+      ::new (static_cast<void*>(c.setter)) Set(std::forward<S>(setter));
+      ::new (static_cast<void*>(x.access)) Get(std::forward<G>(getter));
+      c.set = [](void* s, const void* value) { (*static_cast<Set*>(s))(*static_cast<const V*>(value)); };
+      x.get = [](void* a, void* value) { *static_cast<V*>(value) = (*static_cast<Get*>(a))(); };
+      x.destroyAccess = [](void* s, void* a) {
+        static_cast<Set*>(s)->~Set();
+        static_cast<Get*>(a)->~Get();
+      };
     } else {
-      x.destroyAccess = [](void* a) { static_cast<Pair*>(a)->~Pair(); };
+      // Too large for the record: kept beside the getter, one more cache line for each call.
+      struct Pair {
+        Get get;
+        Set set;
+      };
+      static_assert(sizeof(Pair) <= ACCESS_CAPACITY, "getter and setter capture too much for a tween: capture less");
+      static_assert(alignof(Pair) <= 8, "getter and setter over-aligned for a tween");
+      Pair* pair = ::new (static_cast<void*>(x.access)) Pair{std::forward<G>(getter), std::forward<S>(setter)};
+      ::new (static_cast<void*>(c.setter)) Set*(&pair->set);
+      c.set = [](void* s, const void* value) { (**static_cast<Set**>(s))(*static_cast<const V*>(value)); };
+      x.get = [](void* a, void* value) { *static_cast<V*>(value) = static_cast<Pair*>(a)->get(); };
+      x.destroyAccess = [](void*, void* a) { static_cast<Pair*>(a)->~Pair(); };
+    }
+    if constexpr (std::is_trivially_destructible_v<Get> && std::is_trivially_destructible_v<Set>) {
+      x.destroyAccess = nullptr;
     }
     return index;
   }

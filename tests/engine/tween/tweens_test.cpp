@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <utility>
 #include <vector>
 
 #include "engine/frame/frame_driver.h"
@@ -18,6 +20,30 @@ using ::testing::ElementsAre;
 using ::testing::FloatEq;
 
 namespace {
+
+// Where a setter writes, and how many setters writing here are alive.
+struct Board {
+  int setters = 0;
+  float value = 0.0f;
+};
+
+// A setter that owns something (it counts itself on its board while it lives) and fits in a
+// tween's record.
+class Writer {
+ public:
+  explicit Writer(Board* board) : board_(board) { ++board_->setters; }
+  Writer(Writer&& other) noexcept : board_(std::exchange(other.board_, nullptr)) {}
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
+  Writer& operator=(Writer&&) = delete;
+  ~Writer() {
+    if (board_) --board_->setters;
+  }
+  void operator()(float v) const { board_->value = v; }
+
+ private:
+  Board* board_;
+};
 
 class TweensTest : public ::testing::Test {
  protected:
@@ -178,6 +204,54 @@ TEST_F(TweensTest, AWarmPoolDoesNotGrow) {
   for (int i = 0; i < 3000; ++i) Move(1.0f, 0.1f);
   EXPECT_EQ(tweens.PoolSize(), pool);
   EXPECT_EQ(tweens.ActiveCount(), 3000u);
+}
+
+// A setter small enough is kept in the tween's record, a larger one beside the getter; either
+// writes, goes when its tween ends, is killed or outlives its module, and leaves the record
+// to the tween that reuses it (each case also reuses the record of the case before).
+TEST_F(TweensTest, SettersInAndBesideTheRecordWriteAndGoWithTheirTween) {
+  auto inRecord = [](Board& b) { return Writer(&b); };
+  auto besideGetter = [](Board& b) {
+    return [writer = Writer(&b), padding = std::array<void*, 2>{}](float v) {
+      static_cast<void>(padding);
+      writer(v);
+    };
+  };
+  auto check = [&](const char* where, auto makeSetter) {
+    SCOPED_TRACE(where);
+    Board board;
+    auto start = [&](float to) {
+      return tweens.To([&board] { return board.value; }, makeSetter(board), to, 1.0f).SetEase(Ease::Linear);
+    };
+    Tween ended = start(1.0f);
+    EXPECT_EQ(board.setters, 1);
+    driver.Step(0.5f);
+    EXPECT_FLOAT_EQ(board.value, 0.5f);
+    driver.Step(0.5f);
+    EXPECT_FLOAT_EQ(board.value, 1.0f);
+    EXPECT_EQ(board.setters, 0);
+
+    Tween next = start(0.0f);  // in the record the ended tween left
+    ended.Kill();
+    EXPECT_TRUE(next.IsActive());
+    driver.Step(0.25f);
+    EXPECT_FLOAT_EQ(board.value, 0.75f);
+    next.Kill();
+    EXPECT_EQ(board.setters, 0);
+    driver.Step(0.25f);
+    EXPECT_FLOAT_EQ(board.value, 0.75f);
+
+    {
+      FrameDriver other;
+      other.AddModule<Tweens>().To([&board] { return board.value; }, makeSetter(board), 1.0f, 1.0f);
+      other.Step(0.25f);
+      EXPECT_EQ(board.setters, 1);
+    }
+    EXPECT_EQ(board.setters, 0);
+  };
+  check("in the record", inRecord);
+  check("beside the getter", besideGetter);
+  check("in the record again", inRecord);
 }
 
 class ShakeTest : public TweensTest {
