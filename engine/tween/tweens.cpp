@@ -1,6 +1,8 @@
 #include "engine/tween/tweens.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cassert>
 #include <cmath>
 
 #include "engine/core/contract.h"
@@ -10,6 +12,23 @@
 #include "engine/time/game_clock.h"
 
 namespace engine {
+
+namespace {
+
+// Room for every number a record can hold, so no number reads outside it; the pages past the
+// setter types a program has are never touched.
+constexpr std::size_t SET_CALLS = std::size_t{UINT16_MAX} + 1;
+void (*setCalls[SET_CALLS])(void* setter, const void* value) = {};
+std::atomic<uint32_t> setCallCount{1};
+
+}  // namespace
+
+uint16_t Tweens::NumberSetCall(SetCall call) {
+  uint32_t number = setCallCount.fetch_add(1, std::memory_order_relaxed);
+  assert(number < SET_CALLS && "more setter types than a tween's record can number");
+  setCalls[number] = call;
+  return static_cast<uint16_t>(number);
+}
 
 // --- Tween handle ----------------------------------------------------------------------
 
@@ -105,7 +124,7 @@ uint32_t Tweens::NewRecord(uint8_t kind, float duration) {
   c.elapsed = 0.0f;
   c.ease = DEFAULT_EASE;
   c.flags = 0;
-  c.set = nullptr;
+  c.set = 0;
   Extra& x = X(index);
   x.target = {};
   x.get = nullptr;
@@ -247,7 +266,7 @@ void Tweens::Apply(uint32_t index, float t) {
   switch (c.kind) {
     case KIND_FLOAT: {
       float v = c.from + (c.to - c.from) * Evaluate(c.ease, t);
-      c.set(c.setter, &v);
+      setCalls[c.set](c.setter, &v);
       break;
     }
     case KIND_COLOUR: {
@@ -255,7 +274,7 @@ void Tweens::Apply(uint32_t index, float t) {
       float e = Evaluate(c.ease, t);
       Rgba v{x.colourFrom.r + (x.colourTo.r - x.colourFrom.r) * e, x.colourFrom.g + (x.colourTo.g - x.colourFrom.g) * e,
              x.colourFrom.b + (x.colourTo.b - x.colourFrom.b) * e, x.colourFrom.a + (x.colourTo.a - x.colourFrom.a) * e};
-      c.set(c.setter, &v);
+      setCalls[c.set](c.setter, &v);
       break;
     }
     case KIND_SHAKE: ApplyShake(index, t); break;
@@ -316,7 +335,7 @@ void Tweens::AfterRoutines() {
     if (c.kind == KIND_FLOAT && (c.flags & FLAG_STARTED) && c.elapsed + step < c.duration) {
       c.elapsed += step;
       float v = c.from + (c.to - c.from) * Evaluate(c.ease, c.elapsed / c.duration);
-      c.set(c.setter, &v);
+      setCalls[c.set](c.setter, &v);
       continue;
     }
     float leftover = 0.0f;

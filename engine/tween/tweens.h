@@ -145,11 +145,17 @@ class Tweens final : public EngineModule {
   static constexpr uint8_t FLAG_REAL_TIME = 2;
   static constexpr uint8_t FLAG_HAS_TARGET = 4;
 
+  // Writes the value at `value` through the setter kept at `setter`.
+  using SetCall = void (*)(void* setter, const void* value);
+  // Gives `call` a number, once for each type of setter (when its first tween starts); 0 is
+  // no call. A record holds the number (2 bytes) where a pointer would take 8: that is what
+  // makes it half a cache line.
+  static uint16_t NumberSetCall(SetCall call);
+
   // What the advance of a running float tween reads and writes, and nothing more: a frame
   // streams these records (with the active list and the values written), so every byte here
   // is paid on every running tween every frame. The rest is in Extra.
-  struct Core {
-    void (*set)(void* setter, const void* value) = nullptr;
+  struct alignas(32) Core {
     // The setter itself when it fits (a captured pointer or handle), else a pointer to it in
     // Extra::access, so the call never needs to know which.
     alignas(8) unsigned char setter[SETTER_CAPACITY];
@@ -157,12 +163,13 @@ class Tweens final : public EngineModule {
     float duration = 0.0f;
     float from = 0.0f;
     float to = 0.0f;
+    uint16_t set = 0;  // the setter's call, numbered by NumberSetCall
     uint8_t kind = KIND_FLOAT;
     Ease ease = DEFAULT_EASE;
     State state = State::Free;
     uint8_t flags = 0;
   };
-  static_assert(sizeof(Core) <= 40, "a tween's hot record grew: each byte is read for every tween every frame");
+  static_assert(sizeof(Core) == 32, "a tween's hot record grew: each byte is read for every tween every frame");
 
   // The rest of a tween, touched when it starts, ends, is looked up by handle, or is not a
   // plain float tween.
@@ -217,7 +224,9 @@ class Tweens final : public EngineModule {
       static_assert(alignof(Get) <= 8, "getter over-aligned for a tween");
       ::new (static_cast<void*>(c.setter)) Set(std::forward<S>(setter));
       ::new (static_cast<void*>(x.access)) Get(std::forward<G>(getter));
-      c.set = [](void* s, const void* value) { (*static_cast<Set*>(s))(*static_cast<const V*>(value)); };
+      static const uint16_t call =
+          NumberSetCall([](void* s, const void* value) { (*static_cast<Set*>(s))(*static_cast<const V*>(value)); });
+      c.set = call;
       x.get = [](void* a, void* value) { *static_cast<V*>(value) = (*static_cast<Get*>(a))(); };
       x.destroyAccess = [](void* s, void* a) {
         static_cast<Set*>(s)->~Set();
@@ -233,7 +242,9 @@ class Tweens final : public EngineModule {
       static_assert(alignof(Pair) <= 8, "getter and setter over-aligned for a tween");
       Pair* pair = ::new (static_cast<void*>(x.access)) Pair{std::forward<G>(getter), std::forward<S>(setter)};
       ::new (static_cast<void*>(c.setter)) Set*(&pair->set);
-      c.set = [](void* s, const void* value) { (**static_cast<Set**>(s))(*static_cast<const V*>(value)); };
+      static const uint16_t call =
+          NumberSetCall([](void* s, const void* value) { (**static_cast<Set**>(s))(*static_cast<const V*>(value)); });
+      c.set = call;
       x.get = [](void* a, void* value) { *static_cast<V*>(value) = static_cast<Pair*>(a)->get(); };
       x.destroyAccess = [](void*, void* a) { static_cast<Pair*>(a)->~Pair(); };
     }
