@@ -334,7 +334,9 @@ void Tweens::AfterRoutines() {
     // The common case, a started float tween short of its end, without the general path.
     if (c.kind == KIND_FLOAT && (c.flags & FLAG_STARTED) && c.elapsed + step < c.duration) {
       c.elapsed += step;
-      float v = c.from + (c.to - c.from) * Evaluate(c.ease, c.elapsed / c.duration);
+      // Eased first: the ends are read after the call, so nothing waits on the stack across it.
+      float eased = Evaluate(c.ease, c.elapsed / c.duration);
+      float v = c.from + (c.to - c.from) * eased;
       setCalls[c.set](c.setter, &v);
       continue;
     }

@@ -216,10 +216,12 @@ class Tweens final : public EngineModule {
     using Set = std::decay_t<S>;
     static_assert(std::is_invocable_r_v<V, Get&>, "getter must return the value");
     static_assert(std::is_invocable_v<Set&, V>, "setter must take the value");
+    constexpr bool trivial = std::is_trivially_destructible_v<Get> && std::is_trivially_destructible_v<Set>;
     uint32_t index = NewRecord(kind, duration);
     Core& c = C(index);
     Extra& x = X(index);
     if constexpr (sizeof(Set) <= SETTER_CAPACITY && alignof(Set) <= 8) {
+      // The common setter (a captured pointer or handle): called from the record alone.
       static_assert(sizeof(Get) <= ACCESS_CAPACITY, "getter captures too much for a tween: capture less");
       static_assert(alignof(Get) <= 8, "getter over-aligned for a tween");
       ::new (static_cast<void*>(c.setter)) Set(std::forward<S>(setter));
@@ -228,10 +230,12 @@ class Tweens final : public EngineModule {
           NumberSetCall([](void* s, const void* value) { (*static_cast<Set*>(s))(*static_cast<const V*>(value)); });
       c.set = call;
       x.get = [](void* a, void* value) { *static_cast<V*>(value) = (*static_cast<Get*>(a))(); };
-      x.destroyAccess = [](void* s, void* a) {
-        static_cast<Set*>(s)->~Set();
-        static_cast<Get*>(a)->~Get();
-      };
+      if constexpr (!trivial) {
+        x.destroyAccess = [](void* s, void* a) {
+          static_cast<Set*>(s)->~Set();
+          static_cast<Get*>(a)->~Get();
+        };
+      }
     } else {
       // Too large for the record: kept beside the getter, one more cache line for each call.
       struct Pair {
@@ -246,10 +250,7 @@ class Tweens final : public EngineModule {
           NumberSetCall([](void* s, const void* value) { (**static_cast<Set**>(s))(*static_cast<const V*>(value)); });
       c.set = call;
       x.get = [](void* a, void* value) { *static_cast<V*>(value) = static_cast<Pair*>(a)->get(); };
-      x.destroyAccess = [](void*, void* a) { static_cast<Pair*>(a)->~Pair(); };
-    }
-    if constexpr (std::is_trivially_destructible_v<Get> && std::is_trivially_destructible_v<Set>) {
-      x.destroyAccess = nullptr;
+      if constexpr (!trivial) x.destroyAccess = [](void*, void* a) { static_cast<Pair*>(a)->~Pair(); };
     }
     return index;
   }
