@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cassert>
 #include <cmath>
 
 #include "engine/core/contract.h"
@@ -15,17 +14,19 @@ namespace engine {
 
 namespace {
 
-// Room for every number a record can hold, so no number reads outside it; the pages past the
-// setter types a program has are never touched.
-constexpr std::size_t SET_CALLS = std::size_t{UINT16_MAX} + 1;
-void (*setCalls[SET_CALLS])(void* setter, const void* value) = {};
+// One call for each setter type the program starts tweens with (a few dozen lambdas); number
+// 0, which records hold when they have no setter, and the answer when the table is full, is
+// a call that writes nothing.
+constexpr uint32_t SET_CALLS = 4096;
+void WriteNothing(void*, const void*) {}
+void (*setCalls[SET_CALLS])(void* setter, const void* value) = {WriteNothing};
 std::atomic<uint32_t> setCallCount{1};
 
 }  // namespace
 
 uint16_t Tweens::NumberSetCall(SetCall call) {
   uint32_t number = setCallCount.fetch_add(1, std::memory_order_relaxed);
-  assert(number < SET_CALLS && "more setter types than a tween's record can number");
+  if (!Expect(number < SET_CALLS, "more setter types than tweens number: raise SET_CALLS in tweens.cpp")) return 0;
   setCalls[number] = call;
   return static_cast<uint16_t>(number);
 }
