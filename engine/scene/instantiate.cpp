@@ -1,10 +1,12 @@
 // Scene::Instantiate: copies an object tree from its image and remaps the references inside it.
+#include <cassert>
 #include <cstring>
 
 #include "engine/core/log.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/tree_image.h"
 #include "engine/types/type_info.h"
+#include "engine/types/type_registry.h"
 
 namespace engine {
 
@@ -84,6 +86,8 @@ GameObject& Scene::InstantiatePlaced(const TreeImage& image, Transform* parent, 
                    ", which has no default constructor in the registry");
         continue;
       }
+      c->type_ = &type;
+      assert(&TypeRegistry::ForDynamicType(typeid(*c)) == &type && "a type's create makes another class");
       copy.Attach(std::unique_ptr<Component>(c));
       c->enabled_ = part->enabled;
       if (part->target != TreeImage::NOT_A_TARGET) targets[part->target] = c->Handle();
