@@ -15,7 +15,12 @@ namespace {
 void RemapRefs(Component& component, const TypeInfo& type, const RefVisitor& remap) {
   for (const FieldInfo* field : type.AllFields()) {
     if (field->trivialSize || !field->HasRefs()) continue;
-    field->type->VisitRefs(field->Address(static_cast<Object*>(&component)), remap);
+    void* at = field->Address(static_cast<Object*>(&component));
+    if (TreeImage::HoldsHandle(*field)) {
+      remap(*static_cast<ObjectHandle*>(at));
+    } else {
+      field->type->VisitRefs(at, remap);
+    }
   }
 }
 
@@ -47,8 +52,8 @@ GameObject& Scene::InstantiatePlaced(const TreeImage& image, Transform* parent, 
       ++slot;
     });
   };
-  const uint32_t* atOnce = image.refsAtOnce_.data();
-  const RefVisitor remapAtOnce = remapFrom(atOnce);
+  const uint32_t* atOnceSlot = image.refsAtOnce_.data();
+  const RefVisitor remapAtOnce = remapFrom(atOnceSlot);
   const TreeImage::Part* part = image.parts_.data();
   const std::byte* bytes = image.bytes_.data();
   const TreeImage::Value* value = image.values_.data();
@@ -92,22 +97,25 @@ GameObject& Scene::InstantiatePlaced(const TreeImage& image, Transform* parent, 
       c->enabled_ = part->enabled;
       if (part->target != TreeImage::NOT_A_TARGET) targets[part->target] = c->Handle();
       // Values are copied now; references still name the source tree until remapped.
+      const bool atOnce = part->refsAtOnce;
       for (const FieldInfo* field : type.AllFields()) {
         void* dst = field->Address(static_cast<Object*>(c));
         if (field->trivialSize) {
           std::memcpy(dst, bytes, field->trivialSize);
           bytes += field->trivialSize;
+        } else if (TreeImage::HoldsHandle(*field)) {
+          auto& handle = *static_cast<ObjectHandle*>(dst);
+          std::memcpy(&handle, bytes, sizeof handle);
+          bytes += sizeof handle;
+          if (atOnce && *atOnceSlot != TreeImage::NOT_A_TARGET) handle = targets[*atOnceSlot];
+          atOnceSlot += atOnce;
         } else {
           value->type->Copy(value->value, dst);
+          if (atOnce && field->HasRefs()) field->type->VisitRefs(dst, remapAtOnce);
           ++value;
         }
       }
-      if (!part->refs) continue;
-      if (part->refsAtOnce) {
-        RemapRefs(*c, type, remapAtOnce);
-      } else {
-        withRefs.emplace_back(c, &type);
-      }
+      if (part->refs && !atOnce) withRefs.emplace_back(c, &type);
     }
   }
 

@@ -1,6 +1,8 @@
 #include "engine/scene/tree_image.h"
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 #include <unordered_map>
 
 #include "engine/scene/game_object.h"
@@ -40,6 +42,7 @@ TreeImage::TreeImage(const GameObject& root) {
     }
     found.push_back(target + m.offset);
   };
+  const std::byte* bytes = bytes_.data();
   const Value* value = values_.data();
   for (uint32_t at = 0; at < members.size(); ++at) {
     if (members[at].node) continue;
@@ -47,9 +50,17 @@ TreeImage::TreeImage(const GameObject& root) {
     found.clear();
     latest = 0;
     for (const FieldInfo* field : p.type->AllFields()) {
-      if (field->trivialSize) continue;
-      if (field->HasRefs()) field->type->VisitRefs(value->value, collect);
-      ++value;
+      if (field->trivialSize) {
+        bytes += field->trivialSize;
+      } else if (HoldsHandle(*field)) {
+        ObjectHandle handle;
+        std::memcpy(&handle, bytes, sizeof handle);
+        collect(handle);
+        bytes += sizeof handle;
+      } else {
+        if (field->HasRefs()) field->type->VisitRefs(value->value, collect);
+        ++value;
+      }
     }
     if (!p.refs) continue;
     // What names only objects made before it (or itself) is remapped as soon as it is
@@ -59,6 +70,13 @@ TreeImage::TreeImage(const GameObject& root) {
     to.insert(to.end(), found.begin(), found.end());
     if (!p.refsAtOnce) ++partsAfter_;
   }
+}
+
+bool TreeImage::HoldsHandle(const FieldInfo& field) {
+  // Only Ref<T> has that kind, and a Ref is its handle.
+  static_assert(sizeof(Ref<Object>) == sizeof(ObjectHandle) && std::is_trivially_copyable_v<Ref<Object>> &&
+                std::is_standard_layout_v<Ref<Object>>);
+  return field.type->Kind() == ValueKind::Ref;
 }
 
 TreeImage::~TreeImage() {
@@ -95,9 +113,10 @@ void TreeImage::Take(const GameObject& object, uint32_t parent, std::vector<Memb
     members.push_back({component->Handle(), static_cast<uint32_t>(parts_.size() - 1), 0, false});
     for (const FieldInfo* field : type.AllFields()) {
       const void* from = field->Address(static_cast<const Object*>(component.get()));
-      if (field->trivialSize) {
+      if (field->trivialSize || HoldsHandle(*field)) {
         const auto* begin = static_cast<const std::byte*>(from);
-        bytes_.insert(bytes_.end(), begin, begin + field->trivialSize);
+        bytes_.insert(bytes_.end(), begin, begin + (field->trivialSize ? field->trivialSize : sizeof(ObjectHandle)));
+        p.refs = p.refs || !field->trivialSize;
         continue;
       }
       void* kept = field->type->New();

@@ -21,6 +21,7 @@ namespace engine {
 
 class GameObject;
 class TypeInfo;
+struct FieldInfo;
 class ValueType;
 
 class TreeImage {
@@ -30,6 +31,9 @@ class TreeImage {
   ~TreeImage();
   TreeImage(const TreeImage&) = delete;
   TreeImage& operator=(const TreeImage&) = delete;
+
+  // A Ref field: kept and copied as its handle's bytes, remapped in place.
+  static bool HoldsHandle(const FieldInfo& field);
 
  private:
   friend class Scene;
@@ -78,8 +82,8 @@ class TreeImage {
 
   std::vector<Node> nodes_;
   std::vector<Part> parts_;
-  // The fields of every part in the order of its type's AllFields, plain values' bytes in
-  // `bytes_` and the others in `values_`.
+  // The fields of every part in the order of its type's AllFields, plain values' and Refs'
+  // bytes in `bytes_`, the others in `values_`.
   std::vector<std::byte> bytes_;
   std::vector<Value> values_;
   // For every reference the parts' values hold, in the order VisitRefs gives them: the slot
