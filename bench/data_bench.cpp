@@ -91,17 +91,18 @@ void BM_LoadTemplate(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadTemplate)->Unit(benchmark::kMillisecond);
 
-// How steady: a process's instantiation time settles at about 1.6 or at 4 to 5 ms and stays
-// there, while making the objects in code stays at 0.9 ms. Which one goes with what the rest
-// of the machine does: six processes in a row took 4.0 to 4.7 ms while another benchmark
+// How steady: a process's instantiation time used to settle at about 1.6 or at 4 to 5 ms and
+// stay there, while making the objects in code stayed at 0.9 ms. Which one went with what the
+// rest of the machine did: six processes in a row took 4.0 to 4.7 ms while another benchmark
 // stepped a level of 10,000 props on two other cores, and 1.6 to 1.8 ms right after it
-// stopped. A copy reads its template's objects, scattered over the heap since loading, as it
-// writes its own, so it waits on memory that a neighbour's work pushes out of the shared
+// stopped. A copy read its template's objects, scattered over the heap since loading, as it
+// wrote its own, so it waited on memory that a neighbour's work pushes out of the shared
 // cache; making them in code only writes. Not the allocator or page faults: every process
-// faults the same pages (6,830, give or take 5, fast or slow), malloc_trim between copies and
-// pinning glibc's trim and mmap thresholds change nothing, hardly any context switches happen
-// (36 in a run), and without address randomisation (setarch -R) processes still differ. This
-// machine has no cache counters to show it (perf stat reports them unsupported).
+// faulted the same pages (6,830, give or take 5, fast or slow), malloc_trim between copies and
+// pinning glibc's trim and mmap thresholds changed nothing, hardly any context switches
+// happened (36 in a run), and without address randomisation (setarch -R) processes still
+// differed. Copies now read the template's image instead, a few arrays front to back; what
+// is left is activating the whole new tree once it is made (docs/benchmarks.md).
 void BM_InstantiateTemplate(benchmark::State& state) {
   engine::MemorySource source({{"levels/big.json", Text()}});
   engine::AssetDatabase db;

@@ -3,11 +3,13 @@
 // Instantiate copies it into a scene.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/data/data_error.h"
 #include "engine/scene/asset.h"
 #include "engine/scene/ref.h"
+#include "engine/scene/tree_image.h"
 
 namespace engine {
 
@@ -20,6 +22,7 @@ class Template final : public Asset {
   ~Template() override;
 
   // The prototype's root, or nullptr while the template is not built or when it is broken.
+  // Read it only: copies come from the image taken of it when the template was built.
   GameObject* Root() const;
   bool IsValid() const { return Root() != nullptr && errors_.empty(); }
   // The problems that make the template unusable, in "FILE: PATH: message" form.
@@ -38,6 +41,7 @@ class Template final : public Asset {
   void SetBuilt(GameObject* root, Template* rootBase, std::vector<DataError> errors);
 
   Ref<GameObject> root_;
+  std::unique_ptr<TreeImage> image_;  // of the prototype, for Instantiate
   Ref<Template> rootBase_;
   std::vector<DataError> errors_;
 };

@@ -36,6 +36,9 @@ class Object {
   static std::size_t HandleCapacity() { return object_table::Capacity(); }
 
  private:
+  // A copy made through its type's `create` knows the type already, without the lookup.
+  friend class Scene;
+
   const TypeInfo& LookUpType() const;
 
   ObjectHandle handle_;

@@ -21,6 +21,7 @@
 
 namespace engine {
 
+class TreeImage;
 class TypeInfo;
 
 enum class SceneMode { Play, Edit };
@@ -40,6 +41,8 @@ class Scene {
   // outside it are kept. The copy keeps the original's local placement under `parent`.
   GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
   GameObject& Instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent = nullptr);
+  // The same from an image of a tree taken earlier (a template keeps one of its prototype).
+  GameObject& Instantiate(const TreeImage& image, Transform* parent = nullptr);
 
   // Destroys at the end of the frame (a GameObject with its children, or one component).
   void Destroy(Object& object);
@@ -112,11 +115,7 @@ class Scene {
 
   GameObject& CreateDetached(std::string name);
   void AttachNew(GameObject& root, Transform* parent);
-  // Copies the tree and its components' values; components with references to remap go
-  // to `withRefs`.
-  GameObject& CloneTree(const GameObject& original, uint32_t epoch,
-                        std::vector<std::pair<Component*, const TypeInfo*>>& withRefs);
-  GameObject& InstantiatePlaced(const GameObject& original, Transform* parent, const Vec3* position,
+  GameObject& InstantiatePlaced(const TreeImage& image, Transform* parent, const Vec3* position,
                                 const Quat* rotation);
   void OnParentChanged(GameObject& object, bool wasRoot);
   void ActivateComponent(Component& c);

@@ -129,6 +129,7 @@ class Transform final : public Component {
  private:
   friend class GameObject;
   friend class Scene;
+  friend class TreeImage;
   void DetachFromParent();
   // The local placement changed: a new version, and the world matrices below are stale.
   void Moved() {

@@ -10,6 +10,7 @@
 #include "engine/data/asset_database.h"
 #include "engine/data/data_source.h"
 #include "engine/data/template.h"
+#include "engine/frame/frame_driver.h"
 #include "support/data_errors.h"
 #include "support/data_types.h"
 
@@ -103,6 +104,35 @@ TEST(AssetDatabaseReread, AChangedTemplateIsRebuiltInPlaceAndSoIsEveryTemplateTh
   data.source.Set("props/door.json", DOOR);
   ASSERT_TRUE(data.db.Reread({"props/door.json"}).errors.empty());
   EXPECT_EQ(data.DoorSpeedInLevel("Door B"), 2.0f);
+}
+
+TEST(AssetDatabaseReread, CopiesMadeAfterARereadAreOfThePrototypesAsTheyAreThen) {
+  struct Step {
+    const char* door;
+    bool accepted;
+    float speed;
+  };
+  const Step steps[] = {
+      {R"({"type": "Template", "root": {"name": "Door", "components": [{"type": "TestMover", "speed": 5}]}})", true, 5},
+      {R"({"type": "Template", "root": {"name": "Door", "components": [{"type": "TestMover", "speed": "x"}]}})", false,
+       5},
+      {DOOR, true, 2},
+  };
+  Loaded data;
+  engine::FrameDriver driver;
+  for (const Step& step : steps) {
+    data.source.Set("props/door.json", step.door);
+    EXPECT_EQ(data.db.Reread({"props/door.json"}).errors.empty(), step.accepted) << step.door;
+    GameObject& door = data.Door().Instantiate(driver.GetScene());
+    GameObject& level = data.Level().Instantiate(driver.GetScene());
+    ASSERT_NE(door.GetComponent<DataMover>(), nullptr);
+    EXPECT_EQ(door.GetComponent<DataMover>()->speed, step.speed) << step.door;
+    for (const char* name : {"Door A", "Door B"}) {
+      engine::Transform* copied = level.GetTransform().Find(name);
+      ASSERT_NE(copied, nullptr);
+      EXPECT_EQ(copied->GetComponent<DataMover>()->speed, step.speed) << name << " after " << step.door;
+    }
+  }
 }
 
 using Files = std::map<std::string, std::string>;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/frame/frame_driver.h"
 #include "engine/scene/type_builder.h"
 
@@ -66,6 +68,61 @@ TEST_F(InstantiateTest, ReferencesInsideTheCopyPointAtTheCopyAndOthersAreKept) {
   EXPECT_EQ(copy.GetTransform().LocalPosition(), engine::Vec3(1, 2, 3));
   EXPECT_EQ(copyRoot->awakeCalls, 1);
   EXPECT_EQ(copy.Name(), "enemy");
+}
+
+TEST_F(InstantiateTest, ReferencesToObjectsCopiedBeforeAfterOrAtTheirOwnComponentAllNameTheCopies) {
+  GameObject& outside = scene.CreateObject("outside");
+  GameObject& original = scene.CreateObject("enemy");
+  GameObject& arm = scene.CreateObject("arm", &original.GetTransform());
+  GameObject& hand = scene.CreateObject("hand", &arm.GetTransform());
+  auto& rootHolder = original.AddComponent<Holder>();
+  auto& armHolder = arm.AddComponent<Holder>();
+  auto& handHolder = hand.AddComponent<Holder>();
+  auto& handSecond = hand.AddComponent<Holder>();
+  rootHolder.peer = handSecond;                    // made after it, a level further down
+  armHolder.target = original.GetTransform();      // made before it
+  armHolder.peer = armHolder;                      // itself
+  armHolder.list = {Ref<GameObject>(hand), Ref<GameObject>(arm), Ref<GameObject>(outside)};
+  handHolder.peer = handSecond;                    // the next component of its object
+  handSecond.peer = handHolder;                    // the one before
+  handSecond.target = outside.GetTransform();
+
+  GameObject& copy = scene.Instantiate(original);
+  GameObject& copyArm = copy.GetTransform().Child(0).GetGameObject();
+  GameObject& copyHand = copyArm.GetTransform().Child(0).GetGameObject();
+  std::vector<Holder*> hands = copyHand.GetComponents<Holder>();
+  auto* copyArmHolder = copyArm.GetComponent<Holder>();
+  ASSERT_EQ(hands.size(), 2u);
+  ASSERT_NE(copyArmHolder, nullptr);
+  EXPECT_EQ(copy.GetComponent<Holder>()->peer.Get(), hands[1]);
+  EXPECT_EQ(copyArmHolder->target.Get(), &copy.GetTransform());
+  EXPECT_EQ(copyArmHolder->peer.Get(), copyArmHolder);
+  ASSERT_EQ(copyArmHolder->list.size(), 3u);
+  EXPECT_EQ(copyArmHolder->list[0].Get(), &copyHand);
+  EXPECT_EQ(copyArmHolder->list[1].Get(), &copyArm);
+  EXPECT_EQ(copyArmHolder->list[2].Get(), &outside);
+  EXPECT_EQ(hands[0]->peer.Get(), hands[1]);
+  EXPECT_EQ(hands[1]->peer.Get(), hands[0]);
+  EXPECT_EQ(hands[1]->target.Get(), &outside.GetTransform());
+  EXPECT_EQ(armHolder.peer.Get(), &armHolder) << "the original's references were changed";
+}
+
+TEST_F(InstantiateTest, AReferenceToAGoneObjectStaysEmptyWhenAnObjectOfTheCopyTookItsSlot) {
+  GameObject& gone = scene.CreateObject("gone");
+  Ref<GameObject> stale = gone;
+  scene.DestroyImmediate(gone);
+  GameObject& original = scene.CreateObject("enemy");
+  ASSERT_TRUE(stale.Handle().index == original.Handle().index ||
+              stale.Handle().index == original.GetTransform().Handle().index)
+      << "the handle table no longer hands out a freed slot first: this test needs another way to reuse one";
+  original.AddComponent<Holder>().list = {stale, Ref<GameObject>(original)};
+
+  GameObject& copy = scene.Instantiate(original);
+  const auto& list = copy.GetComponent<Holder>()->list;
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0].Get(), nullptr);
+  EXPECT_EQ(list[0].Handle(), stale.Handle());
+  EXPECT_EQ(list[1].Get(), &copy);
 }
 
 TEST_F(InstantiateTest, TheCopyTakesItsPlacementBeforeAwake) {
