@@ -144,8 +144,9 @@ void RenderSystem::RemoveParticleSource(ParticleDrawSource& source) { std::erase
 
 void RenderSystem::Notify(Renderer& renderer, bool visible) {
   renderer.visible_ = visible;
-  if (uint32_t slot = renderer.culling_.movingSlot; slot != Renderer::NO_SLOT) moving_[slot].visible = visible;
-  SetShown(renderer, visible && renderer.culling_.system == this);
+  const bool here = renderer.culling_.system == this;
+  if (here && renderer.culling_.movingSlot != Renderer::NO_SLOT) moving_[renderer.culling_.movingSlot].visible = visible;
+  SetShown(renderer, visible && here);
   TellObjectsAbove(renderer.GetGameObject(), visible, &renderer);
 }
 
