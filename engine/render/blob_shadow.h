@@ -32,6 +32,7 @@ class BlobShadow final : public Renderer {
   // The disc's bounds follow its object's place and its own fields: a script that changes
   // `radius` or `groundHeight` while it is live says BoundsChanged().
   bool KeepsBoundsWhileStill() const override { return true; }
+  bool BoundsFollowTransform() const override { return false; }
 
   static void Reflect(TypeBuilder<BlobShadow>& type);
 };

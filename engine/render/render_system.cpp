@@ -18,7 +18,7 @@ RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> backend) : backend_(st
 
 RenderSystem::~RenderSystem() {
   // Only filed renderers watch their transforms.
-  for (Renderer* r : moving_) r->culling_.system = nullptr;
+  for (Moving& m : moving_) m.renderer->culling_.system = nullptr;
   grid_.ForEach([](Renderer& r) {
     r.GetTransform().RemoveWatcher(r.watch_);
     r.culling_.system = nullptr;
@@ -45,16 +45,17 @@ void RenderSystem::Add(Renderer& renderer) {
   c.system = this;
   c.joinOrder = joined_++;
   c.keeps = renderer.KeepsBoundsWhileStill();
-  // A newcomer is filed once it has been bounded, unless its bounds change by then.
-  c.stillFrames = SETTLE_FRAMES;
+  c.follows = c.keeps && renderer.BoundsFollowTransform();
   renderer.watch_.owner = &renderer;
   // Each of these lists holds a renderer once at most.
   const std::size_t renderers = moving_.size() + filed_ + 1;
-  for (auto* list : {&moving_, &shown_, &queued_, &taken_}) KeepRoomFor(*list, renderers);
+  for (auto* list : {&shown_, &queued_, &taken_}) KeepRoomFor(*list, renderers);
+  KeepRoomFor(moving_, renderers);
   KeepRoomFor(changes_, renderers);
   KeepRoomFor(stoppedWhileVisible_, renderers);
   grid_.KeepRoomFor(renderers);
-  AddMoving(renderer);
+  // A newcomer is filed once it has been bounded, unless its bounds change by then.
+  AddMoving(renderer, SETTLE_FRAMES);
   // Back before the render step that would have told it it stopped: still seen until then.
   if (renderer.visible_) SetShown(renderer, true);
 }
@@ -87,21 +88,28 @@ void RenderSystem::QueueMove(Renderer& renderer) {
   queued_.push_back(&renderer);
 }
 
-void RenderSystem::AddMoving(Renderer& renderer) {
+void RenderSystem::AddMoving(Renderer& renderer, uint32_t stillFrames) {
   renderer.culling_.movingSlot = static_cast<uint32_t>(moving_.size());
-  moving_.push_back(&renderer);
+  Moving& m = moving_.emplace_back();
+  m.renderer = &renderer;
+  m.transform = &renderer.GetTransform();
+  m.stillFrames = stillFrames;
+  m.keeps = renderer.culling_.keeps;
+  m.follows = renderer.culling_.follows;
+  m.visible = renderer.visible_;
 }
 
 void RenderSystem::RemoveMoving(Renderer& renderer) {
   uint32_t slot = renderer.culling_.movingSlot;
-  Renderer* last = moving_.back();
-  moving_[slot] = last;
-  last->culling_.movingSlot = slot;
+  moving_[slot] = moving_.back();
+  moving_[slot].renderer->culling_.movingSlot = slot;
   moving_.pop_back();
   renderer.culling_.movingSlot = Renderer::NO_SLOT;
 }
 
-void RenderSystem::File(Renderer& renderer) {
+void RenderSystem::File(Moving& moving) {
+  Renderer& renderer = *moving.renderer;
+  renderer.culling_.bounds = moving.bounds;  // what the grid files it by
   RemoveMoving(renderer);
   grid_.Insert(renderer);
   ++filed_;
@@ -136,7 +144,9 @@ void RenderSystem::RemoveParticleSource(ParticleDrawSource& source) { std::erase
 
 void RenderSystem::Notify(Renderer& renderer, bool visible) {
   renderer.visible_ = visible;
-  SetShown(renderer, visible && renderer.culling_.system == this);
+  const bool here = renderer.culling_.system == this;
+  if (here && renderer.culling_.movingSlot != Renderer::NO_SLOT) moving_[renderer.culling_.movingSlot].visible = visible;
+  SetShown(renderer, visible && here);
   TellObjectsAbove(renderer.GetGameObject(), visible, &renderer);
 }
 
@@ -194,21 +204,25 @@ void RenderSystem::TellStopped() {
   stoppedWhileVisible_.clear();
 }
 
-void RenderSystem::Bound(Renderer& renderer) {
-  Renderer::Culling& c = renderer.culling_;
-  if (c.keeps) {
-    const Transform& t = renderer.GetTransform();
-    t.LocalToWorldMatrix();
-    c.worldVersion = t.WorldVersion();
+void RenderSystem::Bound(Moving& m) {
+  if (m.keeps) {
+    m.transform->LocalToWorldMatrix();
+    m.worldVersion = m.transform->WorldVersion();
   }
-  c.bounds = renderer.WorldBounds();
-  c.stale = false;
+  if (!m.follows) {
+    m.bounds = m.renderer->WorldBounds();
+  } else {
+    if (m.told) m.local = m.renderer->LocalBounds();
+    // As Renderer::WorldBounds works them out.
+    m.bounds = m.local.Transformed(m.transform->LocalToWorldMatrix());
+  }
+  m.stale = false;
+  m.told = false;
 }
 
-bool RenderSystem::MovedSinceBounded(const Renderer& renderer) {
-  const Transform& t = renderer.GetTransform();
-  t.LocalToWorldMatrix();
-  return t.WorldVersion() != renderer.culling_.worldVersion;
+bool RenderSystem::MovedSinceBounded(const Moving& m) {
+  m.transform->LocalToWorldMatrix();
+  return m.transform->WorldVersion() != m.worldVersion;
 }
 
 void RenderSystem::TakeMoves() {
@@ -225,35 +239,37 @@ void RenderSystem::TakeMoves() {
     c.queued = false;
     if (c.inGrid) {
       Unfile(*r);
-      AddMoving(*r);
+      AddMoving(*r, 0);  // stale, as a newcomer is
+      continue;
     }
-    c.stale = true;
-    c.stillFrames = 0;
+    Moving& m = moving_[c.movingSlot];
+    m.stale = true;
+    m.told = true;  // of a move, or that its bounds changed
+    m.stillFrames = 0;
   }
   taken_.clear();
   for (std::size_t i = 0; i < moving_.size();) {
-    Renderer& r = *moving_[i];
-    Renderer::Culling& c = r.culling_;
+    Moving& m = moving_[i];
     // A moving renderer is not told of its moves: it is looked at here every step anyway.
-    if (c.keeps && !c.stale && MovedSinceBounded(r)) {
-      c.stale = true;
-      c.stillFrames = 0;
+    if (m.keeps && !m.stale && MovedSinceBounded(m)) {
+      m.stale = true;
+      m.stillFrames = 0;
     }
-    if (c.stale || !c.keeps) {
-      Bound(r);
+    if (m.stale || !m.keeps) {
+      Bound(m);
     } else {
-      ++c.stillFrames;
+      ++m.stillFrames;
     }
-    if (c.keeps && c.stillFrames >= SETTLE_FRAMES) {
-      File(r);  // the last one takes this slot
+    if (m.keeps && m.stillFrames >= SETTLE_FRAMES) {
+      File(m);  // the last one takes this slot
       continue;
     }
     // Tested while it is at hand rather than in a pass of its own.
     bool seen = false;
     for (const ViewVolume& v : volumes_) {
-      if ((seen = v.SeesBounds(c.bounds))) break;
+      if ((seen = v.SeesBounds(m.bounds))) break;
     }
-    Tell(r, seen);
+    if (seen != m.visible) Tell(*m.renderer, seen);
     ++i;
   }
 }

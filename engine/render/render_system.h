@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "engine/camera/camera.h"
+#include "engine/core/bounds.h"
 #include "engine/frame/engine_module.h"
 #include "engine/render/render_backend.h"
 #include "engine/render/visibility_grid.h"
@@ -36,6 +37,7 @@ class GameObject;
 class ParticleDrawSource;
 class Renderer;
 class Scene;
+class Transform;
 
 class RenderSystem final : public EngineModule {
  public:
@@ -75,13 +77,33 @@ class RenderSystem final : public EngineModule {
   // Bounds moved renderers anew, files the ones that settled and tests the others against
   // the views.
   void TakeMoves();
-  void Bound(Renderer& renderer);
+  // What the render step reads of a renderer that is bounded and tested every frame, in a
+  // list of its own rather than in the renderer: a level's floating objects are thousands of
+  // renderers, too many for a core's cache, and each place in memory the step reads of each
+  // is a wait. The step reads this and the transform's version and matrix; the renderer only
+  // when it is seen or unseen, or when its bounds are its own (Renderer::BoundsFollowTransform).
+  struct Moving {
+    Renderer* renderer = nullptr;
+    const Transform* transform = nullptr;
+    Bounds bounds;  // in the world, as of the last time it was bounded
+    Bounds local;   // the renderer's, with `follows`, read when it was last bounded after a tell
+    uint32_t worldVersion = 0;  // of the transform's matrix, as of the last time it was bounded
+    uint32_t stillFrames = 0;
+    bool keeps = false;    // the renderer's, as it was on joining
+    bool follows = false;  // it keeps its bounds, and they are its local bounds through its transform
+    bool stale = true;     // moved since it was bounded
+    // Joined, came back from the grid or was told of a change since it was last bounded: its
+    // local bounds are read anew (what they depend on may be set until then).
+    bool told = true;
+    bool visible = false;  // the renderer's `visible_`, kept in step by Notify
+  };
+  void Bound(Moving& moving);
   // For a renderer that keeps its bounds: whether its world placement was worked out anew
   // (so it or a parent moved) since it was last bounded.
-  static bool MovedSinceBounded(const Renderer& renderer);
-  void File(Renderer& renderer);
+  static bool MovedSinceBounded(const Moving& moving);
+  void File(Moving& moving);
   void Unfile(Renderer& renderer);
-  void AddMoving(Renderer& renderer);
+  void AddMoving(Renderer& renderer, uint32_t stillFrames);
   void RemoveMoving(Renderer& renderer);
   // Tests the filed renderers.
   void Cull();
@@ -101,7 +123,7 @@ class RenderSystem final : public EngineModule {
   uint64_t joined_ = 0;  // renderers that ever joined, for their order
   VisibilityGrid grid_;
   std::size_t filed_ = 0;
-  std::vector<Renderer*> moving_;  // bounded and tested every frame
+  std::vector<Moving> moving_;     // bounded and tested every frame
   std::vector<Renderer*> shown_;   // seen in the last render step (their `visible_` is set)
   std::mutex queueLock_;           // for moves told by job workers
   std::vector<Renderer*> queued_;

@@ -39,6 +39,10 @@ class Renderer : public Component {
   // system then keeps them from one move to the next, and files a renderer that stays put by
   // its place. Others (a line's points, a text) are bounded anew every frame.
   virtual bool KeepsBoundsWhileStill() const { return false; }
+  // For a renderer that keeps its bounds: false when it overrides WorldBounds. Otherwise the
+  // render system keeps its local bounds (until BoundsChanged) and bounds it as it moves
+  // without reading the renderer.
+  virtual bool BoundsFollowTransform() const { return true; }
   // For a renderer that keeps its bounds: what they depend on besides the transform changed
   // while it was live.
   void BoundsChanged();
@@ -59,18 +63,17 @@ class Renderer : public Component {
     Renderer* owner = nullptr;
   };
   static constexpr uint32_t NO_SLOT = UINT32_MAX;
-  // What the render system keeps of a renderer while it is live there.
+  // What the render system keeps of a renderer while it is live there. What it reads of a
+  // moving renderer every frame is in its own list of them (RenderSystem::Moving).
   struct Culling {
     RenderSystem* system = nullptr;
-    Bounds bounds;            // in the world, as of the last time it was bounded
+    Bounds bounds;            // in the world, as of the last time it was bounded, while filed
     uint64_t joinOrder = 0;   // the order renderers joined in, for telling them in that order
-    uint32_t stillFrames = 0;
-    uint32_t worldVersion = 0;      // of its transform's matrix, as of the last time it was bounded
     uint32_t movingSlot = NO_SLOT;  // in the render system's list of renderers bounded every frame
     uint32_t shownSlot = NO_SLOT;   // in its list of renderers seen
     bool keeps = false;       // KeepsBoundsWhileStill, as it was on joining
+    bool follows = false;     // and BoundsFollowTransform
     bool queued = false;      // a move is waiting for the next render step
-    bool stale = true;        // moved since it was bounded
     // Where the grid filed it: a cell's block, or its list of wide renderers.
     bool inGrid = false;
     bool wide = false;

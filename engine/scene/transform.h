@@ -148,32 +148,36 @@ class Transform final : public Component {
   // The world matrix's translation, worked out as the full product works it out.
   void WorkOutTranslation(const Mat4& parentWorld) const;
 
-  // What scans over many transforms read (versions, the chain of parents) comes first,
-  // the kept matrix last. Marking a subtree stale reads the flag, the watchers and the
-  // children of each transform below the move, which are together, so a leaf it reaches
-  // costs one place in memory.
+  // What a move, the marking of its subtree and the working out of world matrices read lies
+  // together and first, the kept matrix with it; what they do not read (the rotation and
+  // scale, read only when the matrix's other columns are worked out anew, and the designer's
+  // angles) comes last. A floating object's three transforms are read every frame, and a
+  // level with thousands of them no longer fits in a core's cache: each transform then costs
+  // the places in memory its hot part spans. Marking a subtree stale reads the flag, the
+  // watchers and the children of each transform below the move, side by side, so a leaf it
+  // reaches costs one place in memory.
   uint32_t version_ = 0;
   // A stale transform has only stale transforms below it, so marking stops at one. Relaxed
   // atomics: workers mark disjoint subtrees, and the job system's join orders them before
   // the next read.
   mutable std::atomic<bool> worldStale_{true};
-  mutable TransformWatcher* watchers_ = nullptr;
-  std::vector<Transform*> children_;
-  Transform* parent_ = nullptr;
-  Vec3 localPosition_;
-  Quat localRotation_;
-  Vec3 localScale_ = Vec3::One();
-  std::optional<Vec3> eulerHint_;
   // A move that only translates leaves the world matrix's other columns as they were, so
   // they are worked out again only when this transform's rotation, scale or parent changed
   // or its parent's columns did (`linearVersion_` grows each time they are). The parent's
   // translation reaches them only times zero, added to a sum that starts at +0 and so is
   // never -0: the result is the full product's to the bit.
+  mutable bool linearStale_ = true;
+  mutable TransformWatcher* watchers_ = nullptr;
+  std::vector<Transform*> children_;
+  Transform* parent_ = nullptr;
   mutable uint32_t linearVersion_ = 0;
   mutable uint32_t worldVersion_ = 0;
   mutable uint32_t parentLinearSeen_ = 0;
-  mutable bool linearStale_ = true;
+  Vec3 localPosition_;
   mutable Mat4 world_;
+  Quat localRotation_;
+  Vec3 localScale_ = Vec3::One();
+  std::optional<Vec3> eulerHint_;
 };
 
 }  // namespace engine

@@ -50,31 +50,37 @@ enum ObjectRole : int { ROLE_COLLIDER = 1, ROLE_BODY = 2 };
 // destroyed, so the raw back pointers here never outlive what they point at. Proxies live
 // in the world's pools, their Bullet objects inside them: Bullet walks its objects in the
 // order they joined, which is then the order they lie in.
+//
+// What a move of its transform reads, from the watcher's tell through the sync to placing
+// its own object, comes first and together, beside the start of the object (its pose):
+// thousands of floating triggers are placed every step, and in a level too big for a core's
+// cache each place in memory a proxy's move reads is a wait. The contact bookkeeping's
+// handle and trigger flag are there too; what only binding reads comes after the object.
 struct ColliderProxy {
-  Collider* collider = nullptr;
-  // What the sync and the contact bookkeeping ask of the collider every step, kept here so
-  // they read no collider: its transform and handle, and its centre and whether it is a
-  // trigger as last bound (a change of either rebinds it).
-  const Transform* transform = nullptr;
-  ObjectHandle handle;
-  Vec3 center;
+  MoveWatch moves;        // on the collider's transform while it is registered
+  bool queued = false;    // its transform moved since the last sync
+  bool isChild = false;   // a part of the body's shape (solid), rather than following it
   bool trigger = false;
-  ColliderShape shape;  // the shape as last built
-  std::unique_ptr<btConvexShape> btShape;
-  // Its own Bullet object, unless it is a solid part of a body's shape.
-  std::optional<btCollisionObject> object;
-  BodyProxy* body = nullptr;  // the body it is attached to
-  const Transform* parent = nullptr;  // its object's parent when it was bound
-  bool isChild = false;       // a part of the body's shape (solid), rather than following it
-  bool inWorld = false;
-  uint64_t stamp = 0;  // a part: of the transforms between it and its body, when laid out
   // With its own object: its transform's linear version when the object's shape and the
   // rotation of its pose were worked out.
   uint32_t linearSeen = 0;
-  std::size_t index = 0;  // in BulletWorld's list
   std::size_t watch = 0;  // in BulletWorld's watch list, while it has its own object
-  MoveWatch moves;        // on the collider's transform while it is registered
-  bool queued = false;    // its transform moved since the last sync
+  // What the sync and the contact bookkeeping ask of the collider every step, kept here so
+  // they read no collider: its handle and transform, and its centre and whether it is a
+  // trigger (above) as last bound (a change of either rebinds it).
+  ObjectHandle handle;
+  const Transform* transform = nullptr;
+  Vec3 center;
+  // Its own Bullet object, unless it is a solid part of a body's shape.
+  std::optional<btCollisionObject> object;
+  Collider* collider = nullptr;
+  ColliderShape shape;  // the shape as last built
+  std::unique_ptr<btConvexShape> btShape;
+  BodyProxy* body = nullptr;  // the body it is attached to
+  const Transform* parent = nullptr;  // its object's parent when it was bound
+  bool inWorld = false;
+  uint64_t stamp = 0;  // a part: of the transforms between it and its body, when laid out
+  std::size_t index = 0;  // in BulletWorld's list
 };
 
 struct BodyProxy {

@@ -134,6 +134,13 @@ INSTANTIATE_TEST_SUITE_P(
               [](Model& m, int i, int frame) { m.holder->SetLocalRotation(Quat::Euler(0, Swing(i, frame) * 4.5f, 0)); }},
         Mover{"TheArmGrows", false,
               [](Model& m, int i, int frame) { m.arm->SetLocalScale({1.0f + std::fabs(Swing(i, frame)) / 4.0f, 1, 1}); }},
+        // Its shape changes while it moves: a wide plane one frame, a small box the next.
+        Mover{"TheHolderMovesAndTheShapeChanges", false,
+              [](Model& m, int i, int frame) {
+                m.holder->SetLocalPosition(Home(i) + Vec3{Swing(i, frame), 0, 0});
+                m.renderer->mesh = (frame + i) % 2 ? engine::MeshKind::Plane : engine::MeshKind::Box;
+                m.renderer->BoundsChanged();
+              }},
         Mover{"ThePartChangesHolders", false,
               [](Model& m, int i, int frame) { m.part->SetParent(Swing(i, frame) > 0 ? m.away : m.arm, false); }},
         Mover{"TheHoldersAreMovedOnJobWorkers", true, nullptr}),
