@@ -180,7 +180,7 @@ void VisibilityGrid::Refit(Cell& cell, Block* blocks, BlockContents* contents) {
     BlockContents& block = contents[b];
     if (block.count == 0) continue;
     block.sphere = around([&](auto&& visit) {
-      ForEachMember(chunks_, block, [&](const Member& m) { visit(m.sphere); });
+      ForEachMember(chunks_, block, [&](const Chunk& chunk, uint32_t i) { visit(chunk.spheres[i]); });
     });
   }
   cell.sphere = around([&](auto&& visit) {
@@ -209,8 +209,14 @@ void VisibilityGrid::AddChunk(BlockContents& block) {
     chunks_.emplace_back();
   }
   chunks_[fresh].count = 0;
+  chunks_[fresh].seen = 0;
   chunks_[fresh].next = block.first;
   block.first = fresh;
+}
+
+void VisibilityGrid::SetSeen(Chunk& chunk, uint32_t i, bool seen) {
+  const uint8_t bit = static_cast<uint8_t>(1u << i);
+  chunk.seen = static_cast<uint8_t>(seen ? chunk.seen | bit : chunk.seen & ~bit);
 }
 
 void VisibilityGrid::Insert(Renderer& renderer) {
@@ -242,7 +248,9 @@ void VisibilityGrid::Insert(Renderer& renderer) {
   Chunk& chunk = chunks_[block.first];
   c.chunk = block.first;
   c.slot = chunk.count++;
-  chunk.members[c.slot] = {&renderer, sphere, renderer.visible_};
+  chunk.spheres[c.slot] = sphere;
+  chunk.renderers[c.slot] = &renderer;
+  SetSeen(chunk, c.slot, renderer.visible_);
   ++block.count;
   cell.filled |= uint64_t{1} << c.block;
   state.joined = cell.joined = cell.refit = true;
@@ -263,10 +271,13 @@ void VisibilityGrid::Remove(Renderer& renderer) {
     BlockContents& block = contents_[c.cell * BLOCKS + c.block];
     // The first chunk's last member takes its place.
     Chunk& first = chunks_[block.first];
-    Member& last = first.members[first.count - 1];
-    chunks_[c.chunk].members[c.slot] = last;
-    last.renderer->culling_.chunk = c.chunk;
-    last.renderer->culling_.slot = c.slot;
+    const uint32_t last = first.count - 1;
+    Chunk& hole = chunks_[c.chunk];
+    hole.spheres[c.slot] = first.spheres[last];
+    hole.renderers[c.slot] = first.renderers[last];
+    SetSeen(hole, c.slot, (first.seen >> last) & 1u);
+    first.renderers[last]->culling_.chunk = c.chunk;
+    first.renderers[last]->culling_.slot = c.slot;
     if (--first.count == 0) {
       freeChunks_.push_back(block.first);
       block.first = first.next;

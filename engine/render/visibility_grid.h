@@ -89,21 +89,24 @@ class VisibilityGrid {
           continue;
         }
         block.joined = false;
-        auto answer = [&](Member& m, bool seen) {
-          if (seen == m.seen) return;
-          m.seen = seen;
-          tell(*m.renderer, seen);
+        auto answer = [&](Chunk& chunk, uint32_t i, bool seen) {
+          const uint8_t bit = static_cast<uint8_t>(1u << i);
+          if (seen == ((chunk.seen & bit) != 0)) return;
+          chunk.seen ^= bit;
+          tell(*chunk.renderers[i], seen);
         };
         if (block.place != Place::Partial) {
           const bool seen = block.place == Place::Held;
-          ForEachMember(chunks_, content, [&](Member& m) { answer(m, seen); });
+          ForEachMember(chunks_, content, [&](Chunk& chunk, uint32_t i) { answer(chunk, i, seen); });
           continue;
         }
         tested_ += content.count;
         // The least any member has left before its answer can change, from this step's view.
         float quiet = INFINITY;
         const Cut cut = oneView_ ? CutOf(content.sphere, views[0]) : Cut{};
-        ForEachMember(chunks_, content, [&](Member& m) { answer(m, Sees(m.sphere, cut, views, quiet)); });
+        ForEachMember(chunks_, content, [&](Chunk& chunk, uint32_t i) {
+          answer(chunk, i, Sees(chunk.spheres[i], cut, views, quiet));
+        });
         Quiet(block, content.sphere, cut, quiet, views);
       }
       if (whole) Rest(cell, blocks);
@@ -117,7 +120,7 @@ class VisibilityGrid {
   void ForEach(F&& visit) const {
     for (Renderer* r : wide_) visit(*r);
     for (const BlockContents& content : contents_) {
-      ForEachMember(chunks_, content, [&](const Member& m) { visit(*m.renderer); });
+      ForEachMember(chunks_, content, [&](const Chunk& chunk, uint32_t i) { visit(*chunk.renderers[i]); });
     }
   }
 
@@ -148,19 +151,20 @@ class VisibilityGrid {
     float cut = 0.0f;
     float inside = 0.0f;
   };
-  struct Member {
-    Renderer* renderer = nullptr;
-    Sphere sphere;
-    bool seen = false;  // as its renderer was last told, so that an unchanged answer touches nothing else
-  };
   static constexpr uint32_t NO_CHUNK = UINT32_MAX;
   static constexpr uint32_t CHUNK = 8;
-  // Every chunk of a block is full but its first, which takes the next member.
-  struct Chunk {
-    Member members[CHUNK];
+  // Every chunk of a block is full but its first, which takes the next member. A pass over
+  // its members reads what each was last told and their spheres, in the chunk's first three
+  // lines, and a renderer only when its answer changes.
+  struct alignas(64) Chunk {
     uint32_t count = 0;
     uint32_t next = NO_CHUNK;
+    // A bit a member: as its renderer was last told, so that an unchanged answer touches nothing else.
+    uint8_t seen = 0;
+    std::array<Sphere, CHUNK> spheres;
+    std::array<Renderer*, CHUNK> renderers;
   };
+  static_assert(CHUNK <= 8, "a chunk's members are the bits of a byte");
   static constexpr uint32_t BLOCKS = BLOCKS_ACROSS * BLOCKS_ACROSS;  // a cell's
   // What a step reads of a block it sets against the view, two to a cache line: most blocks
   // a step visits (those near an edge) find that their answers still hold and read nothing
@@ -220,16 +224,17 @@ class VisibilityGrid {
     std::array<float, PLANES> along{INFINITY, INFINITY, INFINITY, INFINITY, INFINITY, INFINITY};
   };
 
-  // `chunks` is chunks_, const or not as the members are to be.
+  // `visit(chunk, i)` for each member; `chunks` is chunks_, const or not as they are to be.
   template <class Chunks, class F>
   static void ForEachMember(Chunks& chunks, const BlockContents& block, F&& visit) {
     for (uint32_t c = block.first; c != NO_CHUNK; c = chunks[c].next) {
       auto& chunk = chunks[c];
-      for (uint32_t i = 0; i < chunk.count; ++i) visit(chunk.members[i]);
+      for (uint32_t i = 0; i < chunk.count; ++i) visit(chunk, i);
     }
   }
   // A chunk from the room kept, at the front of `block`'s.
   void AddChunk(BlockContents& block);
+  static void SetSeen(Chunk& chunk, uint32_t i, bool seen);
   static uint64_t Key(int32_t x, int32_t z) {
     return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(z);
   }
