@@ -113,30 +113,31 @@ VisibilityGrid::Cut VisibilityGrid::CutOf(const Sphere& block, const ViewVolume&
   return cut;
 }
 
-void VisibilityGrid::Quiet(Block& block, const Cut& cut, float left, const std::vector<ViewVolume>& views) {
-  block.quiet.step = block.quietInside.step = NEVER;
+void VisibilityGrid::Quiet(Block& block, const Sphere& sphere, const Cut& cut, float left,
+                           const std::vector<ViewVolume>& views) {
+  block.quiet.step = NEVER;
   const float inside = cut.inside - cut.margin;
   if (!oneView_ || !(left > 0.0f) || !(inside > 0.0f)) return;
   // A member's answer holds while no plane moves across it: those that cut the block by
   // their own part of the view's move, the others, which the block is wholly inside, by all
   // of it. Seen from here, no member is farther from the eye than the block's sphere reaches.
-  const float reach = Vec3::Distance(block.sphere.center, views[0].eye) + block.sphere.radius;
-  block.quiet = {step_, left, reach, cut.across};
-  block.quietInside = {step_, inside, reach, 0};
+  const float reach = Vec3::Distance(sphere.center, views[0].eye) + sphere.radius;
+  block.quiet = {step_, reach, left, inside};
+  block.across = cut.across;
 }
 
-void VisibilityGrid::Rest(Cell& cell) {
+void VisibilityGrid::Rest(Cell& cell, const Block* blocks) {
   cell.near = 0;
   cell.rest.step = NEVER;
   if (!oneView_ || cell.place != Place::Partial) return;
   // Each block's answers hold while the view moves less than they have left from here on:
   // what the view moved since their tests and what it moves from now add up.
   float rest = INFINITY;
-  for (uint64_t blocks = cell.filled; blocks != 0; blocks &= blocks - 1) {
-    const int b = std::countr_zero(blocks);
-    const Block& block = cell.blocks[b];
+  for (uint64_t bits = cell.filled; bits != 0; bits &= bits - 1) {
+    const int b = std::countr_zero(bits);
+    const Block& block = blocks[b];
     float left = Left(block.tested);
-    if (block.place == Place::Partial) left = std::min({left, Left(block.quiet), Left(block.quietInside)});
+    if (block.place == Place::Partial) left = std::min({left, LeftCut(block), LeftInside(block)});
     if (left < NEAR_EDGE) {
       cell.near |= uint64_t{1} << b;
     } else {
@@ -144,7 +145,7 @@ void VisibilityGrid::Rest(Cell& cell) {
     }
   }
   if (rest == INFINITY) rest = NEAR_EDGE;  // all near: walked again in a while all the same
-  cell.rest = {step_, rest, Vec3::Distance(cell.sphere.center, views_[step_ % HISTORY].eye) + cell.sphere.radius, 0};
+  cell.rest = {step_, rest, Vec3::Distance(cell.sphere.center, views_[step_ % HISTORY].eye) + cell.sphere.radius};
 }
 
 bool VisibilityGrid::SeenByAny(const Sphere& s, const std::vector<ViewVolume>& views) {
@@ -154,11 +155,11 @@ bool VisibilityGrid::SeenByAny(const Sphere& s, const std::vector<ViewVolume>& v
   return false;
 }
 
-void VisibilityGrid::Refit(Cell& cell) {
+void VisibilityGrid::Refit(Cell& cell, Block* blocks, BlockContents* contents) {
   cell.refit = false;
   // New spheres answer anew.
   cell.tested.step = cell.rest.step = NEVER;
-  for (Block& block : cell.blocks) block.tested.step = block.quiet.step = block.quietInside.step = NEVER;
+  for (uint32_t b = 0; b < BLOCKS; ++b) blocks[b].tested.step = blocks[b].quiet.step = NEVER;
   // A sphere around spheres: centred in the box around them, as far out as the farthest
   // reaches, and a little more, so that the views' rounding cannot set a member's sphere
   // across an edge its container's sphere keeps clear of.
@@ -175,15 +176,16 @@ void VisibilityGrid::Refit(Cell& cell) {
     out.radius += 1.0e-3f + 1.0e-5f * (reach + out.radius);
     return out;
   };
-  for (Block& block : cell.blocks) {
+  for (uint32_t b = 0; b < BLOCKS; ++b) {
+    BlockContents& block = contents[b];
     if (block.count == 0) continue;
     block.sphere = around([&](auto&& visit) {
-      ForEachMember(chunks_, block, [&](const Member& m) { visit(m.sphere); });
+      ForEachMember(chunks_, block, [&](const Chunk& chunk, uint32_t i) { visit(chunk.spheres[i]); });
     });
   }
   cell.sphere = around([&](auto&& visit) {
-    for (const Block& block : cell.blocks) {
-      if (block.count != 0) visit(block.sphere);
+    for (uint32_t b = 0; b < BLOCKS; ++b) {
+      if (contents[b].count != 0) visit(contents[b].sphere);
     }
   });
 }
@@ -191,13 +193,13 @@ void VisibilityGrid::Refit(Cell& cell) {
 void VisibilityGrid::KeepRoomFor(std::size_t renderers) {
   renderers_ = std::max(renderers_, renderers);
   // Each block has one chunk that is not full at most, and only a block with a member has one.
-  const std::size_t blocks = std::min(renderers_, cells_.size() * BLOCKS_ACROSS * BLOCKS_ACROSS);
+  const std::size_t blocks = std::min(renderers_, contents_.size());
   const std::size_t chunks = renderers_ / CHUNK + blocks;
   engine::KeepRoomFor(chunks_, chunks);
   engine::KeepRoomFor(freeChunks_, chunks);
 }
 
-void VisibilityGrid::AddChunk(Block& block) {
+void VisibilityGrid::AddChunk(BlockContents& block) {
   uint32_t fresh;
   if (!freeChunks_.empty()) {
     fresh = freeChunks_.back();
@@ -207,8 +209,14 @@ void VisibilityGrid::AddChunk(Block& block) {
     chunks_.emplace_back();
   }
   chunks_[fresh].count = 0;
+  chunks_[fresh].seen = 0;
   chunks_[fresh].next = block.first;
   block.first = fresh;
+}
+
+void VisibilityGrid::SetSeen(Chunk& chunk, uint32_t i, bool seen) {
+  const uint8_t bit = static_cast<uint8_t>(1u << i);
+  chunk.seen = static_cast<uint8_t>(seen ? chunk.seen | bit : chunk.seen & ~bit);
 }
 
 void VisibilityGrid::Insert(Renderer& renderer) {
@@ -226,23 +234,26 @@ void VisibilityGrid::Insert(Renderer& renderer) {
   const int32_t z = CellOf(sphere.center.z);
   auto [it, added] = index_.try_emplace(Key(x, z), static_cast<uint32_t>(cells_.size()));
   if (added) {
-    Cell& cell = cells_.emplace_back();
-    cell.x = x;
-    cell.z = z;
+    cells_.emplace_back();
+    blocks_.resize(blocks_.size() + BLOCKS);
+    contents_.resize(contents_.size() + BLOCKS);
     KeepRoomFor(renderers_);
   }
   c.cell = it->second;
   c.block = static_cast<uint8_t>(BlockOf(sphere.center.x, x) * BLOCKS_ACROSS + BlockOf(sphere.center.z, z));
   Cell& cell = cells_[c.cell];
-  Block& block = cell.blocks[c.block];
+  Block& state = blocks_[c.cell * BLOCKS + c.block];
+  BlockContents& block = contents_[c.cell * BLOCKS + c.block];
   if (block.first == NO_CHUNK || chunks_[block.first].count == CHUNK) AddChunk(block);
   Chunk& chunk = chunks_[block.first];
   c.chunk = block.first;
   c.slot = chunk.count++;
-  chunk.members[c.slot] = {&renderer, sphere, renderer.visible_};
+  chunk.spheres[c.slot] = sphere;
+  chunk.renderers[c.slot] = &renderer;
+  SetSeen(chunk, c.slot, renderer.visible_);
   ++block.count;
   cell.filled |= uint64_t{1} << c.block;
-  block.joined = cell.joined = cell.refit = true;
+  state.joined = cell.joined = cell.refit = true;
   ++cell.count;
 }
 
@@ -257,13 +268,16 @@ void VisibilityGrid::Remove(Renderer& renderer) {
     wide_.pop_back();
   } else {
     Cell& cell = cells_[c.cell];
-    Block& block = cell.blocks[c.block];
+    BlockContents& block = contents_[c.cell * BLOCKS + c.block];
     // The first chunk's last member takes its place.
     Chunk& first = chunks_[block.first];
-    Member& last = first.members[first.count - 1];
-    chunks_[c.chunk].members[c.slot] = last;
-    last.renderer->culling_.chunk = c.chunk;
-    last.renderer->culling_.slot = c.slot;
+    const uint32_t last = first.count - 1;
+    Chunk& hole = chunks_[c.chunk];
+    hole.spheres[c.slot] = first.spheres[last];
+    hole.renderers[c.slot] = first.renderers[last];
+    SetSeen(hole, c.slot, (first.seen >> last) & 1u);
+    first.renderers[last]->culling_.chunk = c.chunk;
+    first.renderers[last]->culling_.slot = c.slot;
     if (--first.count == 0) {
       freeChunks_.push_back(block.first);
       block.first = first.next;

@@ -62,47 +62,54 @@ class VisibilityGrid {
   void Test(const std::vector<ViewVolume>& views, F&& tell) {
     Begin(views);
     for (Renderer* r : wide_) tell(*r, SeenByAny(Sphere::Of(r->culling_.bounds), views));
-    for (Cell& cell : cells_) {
+    for (uint32_t c = 0; c < cells_.size(); ++c) {
+      Cell& cell = cells_[c];
       if (cell.count == 0) continue;
-      if (cell.refit) Refit(cell);
+      Block* const blocks = &blocks_[c * BLOCKS];
+      BlockContents* const contents = &contents_[c * BLOCKS];
+      if (cell.refit) Refit(cell, blocks, contents);
       const Place now = Still(cell.tested) ? cell.place : Retest(cell.sphere, cell.tested, views);
       if (now == cell.place && now != Place::Partial && !cell.joined) continue;
       // Seen in part as before: only its blocks near an edge, until the others may be too.
       const bool whole = now != cell.place || cell.joined || !Still(cell.rest);
       cell.place = now;
       cell.joined = false;
-      for (uint64_t blocks = whole ? cell.filled : cell.near; blocks != 0; blocks &= blocks - 1) {
-        Block& block = cell.blocks[std::countr_zero(blocks)];
+      for (uint64_t bits = whole ? cell.filled : cell.near; bits != 0; bits &= bits - 1) {
+        const int b = std::countr_zero(bits);
+        Block& block = blocks[b];
+        const BlockContents& content = contents[b];
         const Place was = block.place;
         if (now == Place::Partial) {
-          block.place = Still(block.tested) ? was : Retest(block.sphere, block.tested, views);
+          block.place = Still(block.tested) ? was : Retest(content.sphere, block.tested, views);
         } else {
           block.place = now;
           block.tested.step = NEVER;  // its own test would say more than the cell's
         }
-        if (block.place == was && !block.joined &&
-            (block.place != Place::Partial || (Still(block.quiet) && Still(block.quietInside)))) {
+        if (block.place == was && !block.joined && (block.place != Place::Partial || StillQuiet(block))) {
           continue;
         }
         block.joined = false;
-        auto answer = [&](Member& m, bool seen) {
-          if (seen == m.seen) return;
-          m.seen = seen;
-          tell(*m.renderer, seen);
+        auto answer = [&](Chunk& chunk, uint32_t i, bool seen) {
+          const uint8_t bit = static_cast<uint8_t>(1u << i);
+          if (seen == ((chunk.seen & bit) != 0)) return;
+          chunk.seen ^= bit;
+          tell(*chunk.renderers[i], seen);
         };
         if (block.place != Place::Partial) {
           const bool seen = block.place == Place::Held;
-          ForEachMember(chunks_, block, [&](Member& m) { answer(m, seen); });
+          ForEachMember(chunks_, content, [&](Chunk& chunk, uint32_t i) { answer(chunk, i, seen); });
           continue;
         }
-        tested_ += block.count;
+        tested_ += content.count;
         // The least any member has left before its answer can change, from this step's view.
         float quiet = INFINITY;
-        const Cut cut = oneView_ ? CutOf(block.sphere, views[0]) : Cut{};
-        ForEachMember(chunks_, block, [&](Member& m) { answer(m, Sees(m.sphere, cut, views, quiet)); });
-        Quiet(block, cut, quiet, views);
+        const Cut cut = oneView_ ? CutOf(content.sphere, views[0]) : Cut{};
+        ForEachMember(chunks_, content, [&](Chunk& chunk, uint32_t i) {
+          answer(chunk, i, Sees(chunk.spheres[i], cut, views, quiet));
+        });
+        Quiet(block, content.sphere, cut, quiet, views);
       }
-      if (whole) Rest(cell);
+      if (whole) Rest(cell, blocks);
     }
   }
   // For tests: how many filed renderers the last Test tested one by one.
@@ -112,10 +119,8 @@ class VisibilityGrid {
   template <class F>
   void ForEach(F&& visit) const {
     for (Renderer* r : wide_) visit(*r);
-    for (const Cell& cell : cells_) {
-      for (const Block& block : cell.blocks) {
-        ForEachMember(chunks_, block, [&](const Member& m) { visit(*m.renderer); });
-      }
+    for (const BlockContents& content : contents_) {
+      ForEachMember(chunks_, content, [&](const Chunk& chunk, uint32_t i) { visit(*chunk.renderers[i]); });
     }
   }
 
@@ -136,51 +141,63 @@ class VisibilityGrid {
     uint32_t step = NEVER;  // of the test
     float slack = 0.0f;
     float reach = 0.0f;  // from the eye to the sphere's centre, then
-    // The limits whose planes alone can change the answer, a bit each (see Plane); none: any.
-    uint8_t across = 0;
   };
-  struct Member {
-    Renderer* renderer = nullptr;
-    Sphere sphere;
-    bool seen = false;  // as its renderer was last told, so that an unchanged answer touches nothing else
+  // Of a block seen in part: no member's answer changes while the view moves less than
+  // `cut` against the limits that cut the block (their bits in the block's `across`, see
+  // Plane) and less than `inside` at all (for the limits it is wholly inside).
+  struct Hold {
+    uint32_t step = NEVER;  // of the pass over its members
+    float reach = 0.0f;     // from the eye to the farthest a member can be, then
+    float cut = 0.0f;
+    float inside = 0.0f;
   };
   static constexpr uint32_t NO_CHUNK = UINT32_MAX;
   static constexpr uint32_t CHUNK = 8;
-  // Every chunk of a block is full but its first, which takes the next member.
-  struct Chunk {
-    Member members[CHUNK];
+  // Every chunk of a block is full but its first, which takes the next member. A pass over
+  // its members reads what each was last told and their spheres, in the chunk's first three
+  // lines, and a renderer only when its answer changes.
+  struct alignas(64) Chunk {
     uint32_t count = 0;
     uint32_t next = NO_CHUNK;
+    // A bit a member: as its renderer was last told, so that an unchanged answer touches nothing else.
+    uint8_t seen = 0;
+    std::array<Sphere, CHUNK> spheres;
+    std::array<Renderer*, CHUNK> renderers;
   };
-  struct Block {
-    Sphere sphere;  // around its members' spheres
+  static_assert(CHUNK <= 8, "a chunk's members are the bits of a byte");
+  static constexpr uint32_t BLOCKS = BLOCKS_ACROSS * BLOCKS_ACROSS;  // a cell's
+  // What a step reads of a block it sets against the view, two to a cache line: most blocks
+  // a step visits (those near an edge) find that their answers still hold and read nothing
+  // else, so their spheres and members are kept apart (BlockContents).
+  struct alignas(32) Block {
     Place place = Place::Unknown;
     bool joined = false;  // took a renderer since the last step
+    uint8_t across = 0;   // of `quiet`, here where it packs
     Tested tested;
-    // Seen in part: no member's answer changes while the view moves less than this against
-    // the limits that cut the block (`quiet`) and than this at all (`quietInside`, for the
-    // limits it is wholly inside).
-    Tested quiet;
-    Tested quietInside;
+    Hold quiet;
+  };
+  static_assert(sizeof(Block) == 32);
+  struct BlockContents {
+    Sphere sphere;  // around its members' spheres
     uint32_t first = NO_CHUNK;
     uint32_t count = 0;
   };
-  struct Cell {
-    int32_t x = 0;
-    int32_t z = 0;
-    Sphere sphere;  // around its blocks' spheres
-    Place place = Place::Unknown;
-    bool joined = false;
-    bool refit = false;  // its spheres are worked out again before the next test
-    Tested tested;
-    uint32_t count = 0;
+  // A cell's blocks are the BLOCKS from its index times BLOCKS in blocks_ and contents_, so
+  // a step's pass over the cells reads a line each.
+  struct alignas(64) Cell {
     uint64_t filled = 0;  // a bit for each block with members
     // Seen in part: the blocks that were near an edge (a bit each) when all were last set
     // against the view, and how long the others hold.
     uint64_t near = 0;
+    Tested tested;
     Tested rest;
-    std::array<Block, BLOCKS_ACROSS * BLOCKS_ACROSS> blocks;
+    Sphere sphere;  // around its blocks' spheres
+    uint32_t count = 0;
+    Place place = Place::Unknown;
+    bool joined = false;
+    bool refit = false;  // its spheres are worked out again before the next test
   };
+  static_assert(sizeof(Cell) == 64);
   // A limit of the one view as a plane in the world: a sphere passes it while its centre lies
   // no farther beyond the plane than its radius. Each is a distance, so it moves by no more
   // than a point does against the view.
@@ -207,16 +224,17 @@ class VisibilityGrid {
     std::array<float, PLANES> along{INFINITY, INFINITY, INFINITY, INFINITY, INFINITY, INFINITY};
   };
 
-  // `chunks` is chunks_, const or not as the members are to be.
+  // `visit(chunk, i)` for each member; `chunks` is chunks_, const or not as they are to be.
   template <class Chunks, class F>
-  static void ForEachMember(Chunks& chunks, const Block& block, F&& visit) {
+  static void ForEachMember(Chunks& chunks, const BlockContents& block, F&& visit) {
     for (uint32_t c = block.first; c != NO_CHUNK; c = chunks[c].next) {
       auto& chunk = chunks[c];
-      for (uint32_t i = 0; i < chunk.count; ++i) visit(chunk.members[i]);
+      for (uint32_t i = 0; i < chunk.count; ++i) visit(chunk, i);
     }
   }
   // A chunk from the room kept, at the front of `block`'s.
-  void AddChunk(Block& block);
+  void AddChunk(BlockContents& block);
+  static void SetSeen(Chunk& chunk, uint32_t i, bool seen);
   static uint64_t Key(int32_t x, int32_t z) {
     return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(z);
   }
@@ -224,15 +242,22 @@ class VisibilityGrid {
   void Begin(const std::vector<ViewVolume>& views);
   // How much of its slack a test has left: what the view moved since is taken off; nothing
   // (less than zero) once its step has left the history.
-  float Left(const Tested& t) const {
-    if (t.step == NEVER || step_ - t.step >= HISTORY) return -INFINITY;
-    const Motion& m = motions_[t.step % HISTORY];
-    float shift = t.across == 0 ? m.shift : 0.0f;
-    for (uint8_t a = t.across; a != 0; a &= a - 1) shift = std::max(shift, m.along[std::countr_zero(a)]);
-    return t.slack - (shift + m.turn * t.reach);
+  // `across` names the limits whose planes alone can change the answer; none: any.
+  float Left(uint32_t step, float slack, float reach, uint8_t across) const {
+    if (step == NEVER || step_ - step >= HISTORY) return -INFINITY;
+    const Motion& m = motions_[step % HISTORY];
+    float shift = across == 0 ? m.shift : 0.0f;
+    for (uint8_t a = across; a != 0; a &= a - 1) shift = std::max(shift, m.along[std::countr_zero(a)]);
+    return slack - (shift + m.turn * reach);
   }
+  float Left(const Tested& t) const { return Left(t.step, t.slack, t.reach, 0); }
+  // Of a block seen in part, against the limits that cut it and against the others.
+  float LeftCut(const Block& b) const { return Left(b.quiet.step, b.quiet.cut, b.quiet.reach, b.across); }
+  float LeftInside(const Block& b) const { return Left(b.quiet.step, b.quiet.inside, b.quiet.reach, 0); }
   // Whether what the last test found still holds: the view moved less than its slack since.
   bool Still(const Tested& t) const { return Left(t) > 0.0f; }
+  // Whether every member of a block seen in part still answers as at its last pass.
+  bool StillQuiet(const Block& b) const { return LeftCut(b) > 0.0f && LeftInside(b) > 0.0f; }
   // Where `s` stands in the views now.
   Place Retest(const Sphere& s, Tested& tested, const std::vector<ViewVolume>& views);
   Cut CutOf(const Sphere& block, const ViewVolume& view) const;
@@ -258,17 +283,19 @@ class VisibilityGrid {
   void Keep(Tested& tested, const Sphere& s, float slack, const ViewVolume& view);
   // After a pass over a block seen in part: how long all its members' answers hold.
   // `left` is against the limits that cut it.
-  void Quiet(Block& block, const Cut& cut, float left, const std::vector<ViewVolume>& views);
+  void Quiet(Block& block, const Sphere& sphere, const Cut& cut, float left, const std::vector<ViewVolume>& views);
   static bool SeenByAny(const Sphere& s, const std::vector<ViewVolume>& views);
   // After setting all of a cell's blocks against the view: which are near its edges, and how
   // long the others' answers hold.
-  void Rest(Cell& cell);
+  void Rest(Cell& cell, const Block* blocks);
   // A block whose answers hold for less of the view's move than this is near an edge.
   static constexpr float NEAR_EDGE = 1.0f;
   // Spheres around the spheres of its members, grown a little past rounding.
-  void Refit(Cell& cell);
+  void Refit(Cell& cell, Block* blocks, BlockContents* contents);
 
   std::vector<Cell> cells_;
+  std::vector<Block> blocks_;
+  std::vector<BlockContents> contents_;
   std::vector<Chunk> chunks_;
   std::vector<uint32_t> freeChunks_;
   std::size_t renderers_ = 0;  // the room kept, in renderers

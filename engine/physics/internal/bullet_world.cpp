@@ -36,6 +36,12 @@ constexpr float DEFAULT_MARGIN = 0.04f;
 constexpr float SLEEP_LINEAR_THRESHOLD = 0.1f;
 constexpr float SLEEP_ANGULAR_THRESHOLD = 0.1f;
 
+// The tree of still proxies is built anew once it has taken this many leaves since it was
+// last built, and as many as it had then: a level's worth of scenery, not a door that came
+// to rest. Below this many leaves a part of it is built bottom up (which tries every pair).
+constexpr int STILL_TREE_BULK = 256;
+constexpr int STILL_TREE_BOTTOM_UP = 8;
+
 BodyProxy* BodyOfObject(const btCollisionObject* object) {
   if (object->getUserIndex() == ROLE_BODY) return static_cast<BodyProxy*>(object->getUserPointer());
   if (object->getUserIndex() == ROLE_COLLIDER) return static_cast<ColliderProxy*>(object->getUserPointer())->body;
@@ -342,6 +348,22 @@ void BulletWorld::LeaveWorld(btCollisionObject& object) {
   broadphase_.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher_);
   broadphase_.destroyProxy(proxy, &dispatcher_);
   object.setBroadphaseHandle(nullptr);
+}
+
+void BulletWorld::RebuildStillTree() {
+  // The broadphase moves a proxy that kept still for a step or two into a tree of its own,
+  // one leaf at a time, each where the lookup from the root finds it a place: a level's
+  // scenery, filed in a row along its track, becomes a deep tree, which every moving
+  // collider's lookup walks while it moves. Built top down, the tree splits the scenery by
+  // place and a lookup visits about as many nodes as the tree's depth.
+  btDbvt& still = broadphase_.m_sets[1];
+  stillTreeBuilt_ = std::min(stillTreeBuilt_, still.m_leaves);
+  if (still.m_leaves - stillTreeBuilt_ < std::max(STILL_TREE_BULK, stillTreeBuilt_)) return;
+  still.optimizeTopDown(STILL_TREE_BOTTOM_UP);
+  stillTreeBuilt_ = still.m_leaves;
+  // The broadphase's own passes, which take leaves out and put them back a few a step to
+  // improve the tree as it grew, have nothing left to do.
+  broadphase_.m_fixedleft = 0;
 }
 
 void BulletWorld::Add(Rigidbody& rigidbody) {

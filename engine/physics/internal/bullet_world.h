@@ -124,7 +124,10 @@ class BulletWorld {
   // thread may call these while the main thread waits for its jobs.
   void QueueMove(ColliderProxy& proxy);
   void QueueMove(BodyProxy& body);
-  void Step(float dt) { world_.stepSimulation(dt, 0, dt); }
+  void Step(float dt) {
+    world_.stepSimulation(dt, 0, dt);
+    RebuildStillTree();
+  }
   // Moves the transforms of the awake dynamic bodies to where the step put them.
   void WriteBack();
 
@@ -165,11 +168,15 @@ class BulletWorld {
   // Places a watched collider's object anew after its transforms moved.
   void Resync(ColliderProxy& proxy);
   void SyncBody(BodyProxy& body);
+  // Builds the broadphase's tree of still proxies anew, top down, once it has taken many
+  // leaves since it was last built (see the definition).
+  void RebuildStillTree();
 
   Vec3 gravity_;
   btDefaultCollisionConfiguration config_;
   btCollisionDispatcher dispatcher_{&config_};
   btDbvtBroadphase broadphase_;
+  int stillTreeBuilt_ = 0;  // leaves of the tree of still proxies when last built, or fewer since
   btSequentialImpulseConstraintSolver solver_;
   btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
   std::unique_ptr<btOverlapFilterCallback> pairFilter_;

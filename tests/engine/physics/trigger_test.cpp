@@ -269,4 +269,36 @@ TEST_F(TriggerTest, TheFirstStepAmongManyTriggersAllocatesNothing) {
   EXPECT_EQ(counter.entries, 2 + 16);
 }
 
+// Scenery in bulk has the broadphase build its tree of still colliders anew; what joins,
+// moves or leaves after that is met as before, in the order the runner reaches it.
+TEST_F(TriggerTest, ARunnerMeetsEveryTriggerOfSceneryAddedInBulkMovedOrLeftAfterwards) {
+  constexpr float SPACING = 1.0f;
+  auto place = [&](int slot) {
+    engine::BoxCollider& box = Box(Object("s" + std::to_string(slot), {0, 1, SPACING * (1 + slot)}), {1, 1, 0.2f}, true);
+    return &box;
+  };
+  std::vector<engine::BoxCollider*> first;
+  for (int i = 0; i < 300; ++i) first.push_back(place(i));
+  GameObject& runner = Object("runner", {0, 0, 0});
+  Body(runner, /*kinematic=*/true);
+  runner.AddComponent<engine::CapsuleCollider>().SetCenter({0, 1, 0});
+  ContactLog& log = Log(runner);
+  runner.AddComponent<Mover>().speed = 20.0f;  // a third of a unit a step
+  driver.Run(5, FRAME);
+  for (int i = 300; i < 700; ++i) place(i);  // a second bulk, as many again and more
+  driver.Run(5, FRAME);
+  place(700);  // alone, into the tree as built
+  first[50]->GetTransform().SetPosition({0, 1, SPACING * 702});
+  first[60]->SetEnabled(false);
+  driver.Run(2130, FRAME);
+
+  ASSERT_GT(runner.GetTransform().Position().z, SPACING * 703);
+  std::vector<std::string> expected;
+  for (int i = 0; i <= 700; ++i) {
+    if (i != 50 && i != 60) expected.push_back("trigger s" + std::to_string(i));
+  }
+  expected.push_back("trigger s50");
+  EXPECT_EQ(log.lines, expected);
+}
+
 }  // namespace

@@ -273,6 +273,55 @@ TEST_F(VisibilityGridTest, AViewRunningAlongColumnsTestsOnlyWhatItsMoveMayHaveCa
   EXPECT_LT(tested / FRAMES, all.size() / 25) << "renderers tested a frame, of " << all.size();
 }
 
+// Renderers filed in play where nothing was filed before (cells the grid makes after its
+// first steps, blocks of a cell that had none) or among others, whether they joined there or
+// stopped there, are seen as testing every renderer sees them while the view runs past.
+struct LateFiling {
+  const char* name;
+  Vec3 at;       // where the late ones start, a box apart along z
+  bool joining;  // new renderers, rather than some of the field moved there
+};
+
+class LateFilings : public VisibilityGridTest, public ::testing::WithParamInterface<LateFiling> {};
+
+TEST_P(LateFilings, RenderersFiledAfterTheFirstStepsAreSeenAsTestingEveryRendererSees) {
+  const LateFiling& c = GetParam();
+  std::vector<MeshRenderer*> all;
+  for (float x : {-9.0f, -6.0f, 6.0f, 9.0f}) {
+    for (int i = 0; i < 100; ++i) all.push_back(&Box({x, 0.5f, 1.0f * i}));
+  }
+  camera.farClipPlane = 60.0f;
+  cameraObject.GetTransform().SetPositionAndRotation({0, 3, -10}, Quat::Euler({8, 0, 0}));
+  Settle();
+  for (int i = 0; i < 40; ++i) {
+    const Vec3 at = c.at + Vec3{0, 0, 1.0f * i};
+    if (c.joining) {
+      all.push_back(&Box(at));
+    } else {
+      all[static_cast<std::size_t>(i * 7)]->GetTransform().SetPosition(at);
+    }
+  }
+  Settle();
+  ASSERT_EQ(render.FiledCount(), all.size());
+  std::vector<engine::Camera*> live{&camera};
+  for (int frame = 0; frame < 200; ++frame) {
+    cameraObject.GetTransform().SetPosition({0, 3, -10 + 1.0f * frame});
+    driver.Step(FRAME);
+    for (const MeshRenderer* r : all) {
+      ASSERT_EQ(r->IsVisible(), SeenByAll(live, *r)) << "frame " << frame << ", box at "
+                                                      << r->GetTransform().Position().x << ", "
+                                                      << r->GetTransform().Position().z;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LateFilings,
+                         ::testing::Values(LateFiling{"JoinNewCellsAhead", {0, 0.5f, 130}, true},
+                                           LateFiling{"StopInNewCellsAside", {-40, 0.5f, 20}, false},
+                                           LateFiling{"JoinEmptyBlocksOfFiledCells", {2, 0.5f, 20}, true},
+                                           LateFiling{"StopAmongTheField", {7, 0.5f, 30.5f}, false}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
 // A view, in perspective or not, near the origin or far out where rounding is coarse, with
 // boxes set on each of its limits (the sides, near and far) as closely as floats allow, just
 // inside and just outside: the members of the blocks it cuts, tested against its limits as
