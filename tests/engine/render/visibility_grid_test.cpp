@@ -45,6 +45,14 @@ class VisibilityGridTest : public ::testing::Test {
     o.GetTransform().SetPosition(position);
     return o.AddComponent<MeshRenderer>();
   }
+  // Scenery beside a track: four columns of boxes along z, two a side, `spacing` apart.
+  std::vector<MeshRenderer*> ColumnsOfBoxes(int perColumn, float spacing) {
+    std::vector<MeshRenderer*> all;
+    for (float x : {-9.0f, -6.0f, 6.0f, 9.0f}) {
+      for (int i = 0; i < perColumn; ++i) all.push_back(&Box({x, 0.5f, spacing * i}));
+    }
+    return all;
+  }
   // Enough frames for every renderer that stays put to be filed by place.
   void Settle() { driver.Run(SETTLE + 1, FRAME); }
   // What every renderer should read: its bounds now against every live camera's view.
@@ -250,10 +258,7 @@ TEST_F(VisibilityGridTest, AViewTurningSlowlySeesWhatTestingEveryRendererSees) {
 // track: seen exactly as testing every renderer sees it, frame by frame, while each frame
 // tests only the few renderers about the view's edges that its move may have carried across.
 TEST_F(VisibilityGridTest, AViewRunningAlongColumnsTestsOnlyWhatItsMoveMayHaveCarriedAcross) {
-  std::vector<MeshRenderer*> all;
-  for (float x : {-9.0f, -6.0f, 6.0f, 9.0f}) {
-    for (int i = 0; i < 500; ++i) all.push_back(&Box({x, 0.5f, 0.4f * i}));
-  }
+  std::vector<MeshRenderer*> all = ColumnsOfBoxes(500, 0.4f);
   camera.farClipPlane = 120.0f;
   cameraObject.GetTransform().SetPositionAndRotation({0, 3, -10}, Quat::Euler({8, 0, 0}));
   Settle();
@@ -286,10 +291,7 @@ class LateFilings : public VisibilityGridTest, public ::testing::WithParamInterf
 
 TEST_P(LateFilings, RenderersFiledAfterTheFirstStepsAreSeenAsTestingEveryRendererSees) {
   const LateFiling& c = GetParam();
-  std::vector<MeshRenderer*> all;
-  for (float x : {-9.0f, -6.0f, 6.0f, 9.0f}) {
-    for (int i = 0; i < 100; ++i) all.push_back(&Box({x, 0.5f, 1.0f * i}));
-  }
+  std::vector<MeshRenderer*> all = ColumnsOfBoxes(100, 1.0f);
   camera.farClipPlane = 60.0f;
   cameraObject.GetTransform().SetPositionAndRotation({0, 3, -10}, Quat::Euler({8, 0, 0}));
   Settle();
