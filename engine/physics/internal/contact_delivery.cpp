@@ -21,7 +21,7 @@ void FillCollision(const ContactEvent& event, Collider& self, Collider& other, b
   collision.thisCollider = self;
   collision.contactCount = event.kind == ContactEventKind::CollisionExit ? 0 : event.pair->contactCount;
   for (int i = 0; i < collision.contactCount; ++i) {
-    collision.contacts[i] = event.pair->contacts[i];
+    collision.contacts[i] = event.contacts[i];
     if (flip) collision.contacts[i].normal = -collision.contacts[i].normal;
   }
 }

@@ -42,16 +42,16 @@ bool PairThenFound(const T& x, const T& y) {
 
 void ContactTracker::KeepRoomForColliders(std::size_t colliders) {
   KeepRoomFor(previous_, colliders);
+  // What a step finds before it is merged into one entry a pair, and the points of those.
   KeepRoomFor(current_, colliders);
-  // What a step finds before it is merged into one entry a pair.
-  KeepRoomFor(found_, colliders);
-  KeepRoomFor(order_, colliders);
+  KeepRoomFor(points_, colliders * Collision::MAX_CONTACTS);
   // An event for each pair of the last step and of this one at most.
   KeepRoomFor(events_, 2 * colliders);
 }
 
 void ContactTracker::Collect(btDispatcher& dispatcher) {
-  found_.clear();
+  current_.clear();
+  points_.clear();
   const int manifolds = dispatcher.getNumManifolds();
   for (int m = 0; m < manifolds; ++m) {
     const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(m);
@@ -80,15 +80,16 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
       if (p0 != first0 || p1 != first1) {
         first0 = p0;
         first1 = p1;
-        ContactPair& pair = found_.emplace_back();
-        pair.found = static_cast<uint32_t>(found_.size() - 1);
+        ContactPair& pair = current_.emplace_back();
+        pair.found = static_cast<uint32_t>(current_.size() - 1);
+        pair.firstContact = static_cast<uint32_t>(points_.size());
         pair.a = p0->handle;
         pair.b = p1->handle;
         swapped = HandleLess(pair.b, pair.a);
         if (swapped) std::swap(pair.a, pair.b);
         pair.trigger = p0->trigger || p1->trigger;
       }
-      ContactPair& pair = found_.back();
+      ContactPair& pair = current_.back();
       // Trigger entries carry no contact points, so the rest of the manifold adds nothing.
       if (pair.trigger) {
         if (oneEach) break;
@@ -96,29 +97,38 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
       }
       if (pair.contactCount == Collision::MAX_CONTACTS) continue;
       // Bullet's normal points from body 1 towards body 0.
-      ContactPoint& contact = pair.contacts[pair.contactCount++];
+      ++pair.contactCount;
+      ContactPoint& contact = points_.emplace_back();
       contact.point = FromBullet((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
       contact.normal = FromBullet(swapped ? -point.m_normalWorldOnB : point.m_normalWorldOnB);
       contact.separation = point.getDistance();
     }
   }
-  // Put in order through small keys, so the entries themselves move once.
-  order_.clear();
-  for (const ContactPair& pair : found_) order_.push_back({pair.a, pair.b, pair.found});
-  std::sort(order_.begin(), order_.end(), PairThenFound<Key>);
-  // One entry per pair, with up to MAX_CONTACTS of its points.
-  current_.clear();
-  for (const Key& key : order_) {
-    const ContactPair& pair = found_[key.found];
-    if (!current_.empty() && SamePair(current_.back(), pair)) {
-      ContactPair& into = current_.back();
-      for (int j = 0; j < pair.contactCount && into.contactCount < Collision::MAX_CONTACTS; ++j) {
-        into.contacts[into.contactCount++] = pair.contacts[j];
-      }
+  std::sort(current_.begin(), current_.end(), PairThenFound<ContactPair>);
+  // One entry per pair, with up to MAX_CONTACTS of its points: a pair found more than once
+  // gathers them in the order found, where they lie unless another entry's are in the way.
+  auto into = current_.begin();
+  for (auto entry = current_.begin(); entry != current_.end(); ++entry) {
+    if (into == current_.begin() || !SamePair(into[-1], *entry)) {
+      if (into != entry) *into = *entry;
+      ++into;
       continue;
     }
-    current_.push_back(pair);
+    ContactPair& pair = into[-1];
+    const int room = Collision::MAX_CONTACTS - pair.contactCount;
+    const int added = std::min<int>(entry->contactCount, room);
+    if (added == 0) continue;
+    if (pair.firstContact + pair.contactCount != entry->firstContact) {
+      if (pair.firstContact + pair.contactCount != points_.size()) {
+        const uint32_t from = pair.firstContact;
+        pair.firstContact = static_cast<uint32_t>(points_.size());
+        for (int j = 0; j < pair.contactCount; ++j) points_.push_back(ContactPoint(points_[from + j]));
+      }
+      for (int j = 0; j < added; ++j) points_.push_back(ContactPoint(points_[entry->firstContact + j]));
+    }
+    pair.contactCount = static_cast<uint8_t>(pair.contactCount + added);
   }
+  current_.erase(into, current_.end());
 }
 
 const std::vector<ContactEvent>& ContactTracker::Update(btDispatcher& dispatcher) {
@@ -130,18 +140,21 @@ const std::vector<ContactEvent>& ContactTracker::Update(btDispatcher& dispatcher
     bool takeCurrent = p == previous_.size() || (c < current_.size() && !PairLess(previous_[p], current_[c]));
     bool both = takeCurrent && p < previous_.size() && SamePair(previous_[p], current_[c]);
     if (both) {
-      if (!current_[c].trigger) events_.push_back({ContactEventKind::CollisionStay, &current_[c]});
+      const ContactPair& pair = current_[c];
+      if (!pair.trigger) events_.push_back({ContactEventKind::CollisionStay, &pair, PointsOf(pair)});
       ++p;
       ++c;
     } else if (takeCurrent) {
       const ContactPair& pair = current_[c++];
-      events_.push_back({pair.trigger ? ContactEventKind::TriggerEnter : ContactEventKind::CollisionEnter, &pair});
+      events_.push_back({pair.trigger ? ContactEventKind::TriggerEnter : ContactEventKind::CollisionEnter, &pair,
+                         PointsOf(pair)});
     } else {
       const ContactPair& pair = previous_[p++];
-      if (!pair.trigger) events_.push_back({ContactEventKind::CollisionExit, &pair});
+      if (!pair.trigger) events_.push_back({ContactEventKind::CollisionExit, &pair, nullptr});
     }
   }
-  // The events point into both lists, which keep their places until the next Update.
+  // The events point into both lists and this step's points, which keep their places until
+  // the next Update.
   std::swap(previous_, current_);
   return events_;
 }

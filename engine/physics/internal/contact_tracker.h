@@ -14,15 +14,17 @@ class btDispatcher;
 
 namespace engine {
 
+// One touching pair of a step: small, so that sorting the step's pairs and comparing them
+// with the last step's moves few bytes. Its points lie in the tracker's list of points.
 struct ContactPair {
   ObjectHandle a;  // the lesser handle
   ObjectHandle b;
-  bool trigger = false;
   // The order Bullet reported it in, so that a pair found in several manifolds merges their
   // points in the same order whichever standard library sorts them.
   uint32_t found = 0;
-  int contactCount = 0;
-  ContactPoint contacts[Collision::MAX_CONTACTS];  // normals point from b towards a
+  uint32_t firstContact = 0;  // where its points start in the step's points
+  uint8_t contactCount = 0;   // trigger entries carry none
+  bool trigger = false;
 };
 
 enum class ContactEventKind { TriggerEnter, CollisionEnter, CollisionStay, CollisionExit };
@@ -31,6 +33,7 @@ enum class ContactEventKind { TriggerEnter, CollisionEnter, CollisionStay, Colli
 struct ContactEvent {
   ContactEventKind kind;
   const ContactPair* pair;
+  const ContactPoint* contacts;  // pair->contactCount of them, normals from b towards a; none for an end
 };
 
 class ContactTracker {
@@ -47,17 +50,14 @@ class ContactTracker {
 
  private:
   void Collect(btDispatcher& dispatcher);
+  const ContactPoint* PointsOf(const ContactPair& pair) const { return points_.data() + pair.firstContact; }
 
-  // The step's entries as found, then their keys in order, then the entries in that order.
-  struct Key {
-    ObjectHandle a;
-    ObjectHandle b;
-    uint32_t found;
-  };
-  std::vector<ContactPair> found_;
-  std::vector<Key> order_;
+  // The last step's pairs, and this step's entries as found, sorted and merged in place into
+  // one a pair. Points are kept for solid entries only, each written once as it is read (a
+  // pair found in several manifolds gathers its points after them, unless they follow on).
   std::vector<ContactPair> previous_;
   std::vector<ContactPair> current_;
+  std::vector<ContactPoint> points_;
   std::vector<ContactEvent> events_;
 };
 

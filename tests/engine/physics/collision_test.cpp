@@ -131,4 +131,54 @@ TEST_F(CollisionTest, AKinematicBodyPushesADynamicOneAndBothHearIt) {
   EXPECT_GT(crate.GetTransform().Position().x, 0.5f);
 }
 
+// Columns of two crates each in a trigger made before them: in handle order every column's
+// trigger entries lie between the solid pairs, whose points are kept apart from the entries.
+// The later columns drop from lower down, so Bullet finds their pairs first. Each solid pair
+// must still report its own points: under its column, at its face.
+TEST_F(CollisionTest, StackedCratesAmongTriggersEachReportTheirOwnPoints) {
+  struct Column {
+    ContactLog* lower;
+    ContactLog* upper;
+    float x;
+  };
+  std::vector<Column> columns;
+  for (int i = 0; i < 4; ++i) {
+    const float x = 2.0f + 2.2f * static_cast<float>(i);  // on the ground, which ends at x = 10
+    Box(Object("zone", {x, 1.5f, 0}), {1.5f, 2, 1.5f}, true);
+    const float drop = 0.4f * static_cast<float>(3 - i);
+    GameObject& lower = Object("lower", {x, 0.6f + drop, 0});
+    Box(lower, {1, 1, 1});
+    Body(lower);
+    GameObject& upper = Object("upper", {x, 1.8f + drop, 0});
+    Box(upper, {1, 1, 1});
+    Body(upper);
+    columns.push_back({&Log(lower), &Log(upper), x});
+  }
+  driver.Run(50, STEP);  // both crates of each column rest
+  struct Face {
+    const engine::Collision* collision;
+    const char* other;
+    float y;
+  };
+  for (const Column& c : columns) {
+    EXPECT_EQ(c.lower->Count("trigger zone"), 1);
+    EXPECT_EQ(c.upper->Count("trigger zone"), 1);
+    const engine::Collision* onLower = nullptr;
+    for (const auto& collision : c.lower->collisions) {
+      if (collision.GetGameObject()->Name() == "ground") onLower = &collision;
+    }
+    ASSERT_NE(onLower, nullptr);
+    for (const Face& face : {Face{onLower, "ground", 0.0f}, Face{&c.upper->collisions.back(), "lower", 1.0f}}) {
+      EXPECT_EQ(face.collision->GetGameObject()->Name(), face.other);
+      ASSERT_GT(face.collision->contactCount, 0);
+      for (int i = 0; i < face.collision->contactCount; ++i) {
+        const engine::ContactPoint& p = face.collision->contacts[i];
+        EXPECT_NEAR(p.point.x, c.x, 0.52f) << face.other;
+        EXPECT_NEAR(p.point.y, face.y, 0.02f) << face.other;
+        EXPECT_NEAR(p.normal.y, 1.0f, 1e-3f) << face.other;
+      }
+    }
+  }
+}
+
 }  // namespace
