@@ -205,16 +205,19 @@ void RenderSystem::TellStopped() {
 }
 
 void RenderSystem::Bound(Moving& m) {
-  if (m.keeps) {
-    m.transform->LocalToWorldMatrix();
-    m.worldVersion = m.transform->WorldVersion();
-  }
-  if (!m.follows) {
+  if (!m.keeps) {
     m.bounds = m.renderer->WorldBounds();
   } else {
-    if (m.told) m.local = m.renderer->LocalBounds();
-    // As Renderer::WorldBounds works them out.
-    m.bounds = m.local.Transformed(m.transform->LocalToWorldMatrix());
+    // Worked out first, so the version read is the matrix's the bounds are taken from.
+    const Mat4& world = m.transform->LocalToWorldMatrix();
+    m.worldVersion = m.transform->WorldVersion();
+    if (!m.follows) {
+      m.bounds = m.renderer->WorldBounds();
+    } else {
+      if (m.told) m.local = m.renderer->LocalBounds();
+      // As Renderer::WorldBounds works them out.
+      m.bounds = m.local.Transformed(world);
+    }
   }
   m.stale = false;
   m.told = false;
